@@ -1,0 +1,213 @@
+#include "app/app.h"
+
+#include "app/game_flow.h"
+#include "gfx/scene.h"
+#include "gfx/sprite_list.h"
+#include "gfx/surface.h"
+#include "sound/sound.h"
+#include "tasks/task_list.h"
+#include "ui/settings.h"
+
+#include <cstring>
+
+HWND g_hWnd;
+char g_appDir[APP_DIR_SIZE];
+int32_t g_active;
+uint8_t g_mouseDown;
+uint8_t g_mouseUp;
+POINT g_cursorPos;
+POINT g_clientOrigin;
+
+namespace {
+
+const char WINDOW_CLASS[] = "Velmora";
+const char WINDOW_TITLE[] = "Tundrel 「 ヴェルモラ 」";
+constexpr int ICON_ID = 103;
+constexpr DWORD WINDOW_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+}  // namespace
+
+AppDirPath::AppDirPath(const char* fileName) : m_length(std::strlen(g_appDir)) {
+    const size_t added = std::strlen(fileName);
+    m_fits = m_length + added < sizeof g_appDir;
+    if (m_fits) std::memcpy(g_appDir + m_length, fileName, added + 1);
+}
+
+AppDirPath::~AppDirPath() { g_appDir[m_length] = '\0'; }
+
+// Called by WinMain with the whole command line. Bytes that would not fit are
+// not stored, so an overlong line yields the longest stored prefix that ends
+// in a backslash (or a single backslash).
+void GetProgramDirectory(const char* line) {
+    constexpr size_t LAST = sizeof g_appDir - 2;  // room for the closing backslash and zero
+    size_t out = 0;
+    size_t cut = 0;
+    for (const char* p = line; *p != '\0'; ++p) {
+        const char c = *p;
+        if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
+            if (p[1] == '\0') break;
+            if (out + 1 <= LAST) {
+                g_appDir[out++] = c;
+                g_appDir[out++] = p[1];
+            } else {
+                out = LAST + 1;
+            }
+            ++p;
+        } else if (c == '"') {
+            continue;
+        } else if (out <= LAST) {
+            if (c == '\\') cut = out;
+            g_appDir[out++] = c;
+        }
+    }
+    g_appDir[cut] = '\\';
+    g_appDir[cut + 1] = '\0';
+}
+
+// Called by WinMain; a null handle means the window could not be made.
+HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = 0;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(ICON_ID));
+    wc.hIconSm = wc.hIcon;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = WINDOW_CLASS;
+    if (!RegisterClassExA(&wc)) return nullptr;
+
+    HWND window = CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 640,
+                                  480, nullptr, nullptr, instance, nullptr);
+    if (!window) return nullptr;
+    if (!SizeClientArea(window, CLIENT_WIDTH, CLIENT_HEIGHT)) return nullptr;
+
+    UpdateWindow(window);
+    ShowWindow(window, showCommand);
+    SetFocus(window);
+    g_active = 1;
+    ShowCursor(TRUE);
+    return window;
+}
+
+// Gives the window a client area of exactly width x height, whatever its frame.
+int32_t SizeClientArea(HWND window, int32_t width, int32_t height) {
+    RECT client;
+    RECT outer;
+    if (!GetClientRect(window, &client)) return 0;
+    if (!GetWindowRect(window, &outer)) return 0;
+    const int32_t cx = (outer.right - outer.left) - (client.right - client.left) + width;
+    const int32_t cy = (outer.bottom - outer.top) - (client.bottom - client.top) + height;
+    return SetWindowPos(window, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE) ? 1 : 0;
+}
+
+void InitDefaults() {
+    g_spriteList.images = g_images;
+    g_bgIndex = -1;
+    LoadSounds();
+    g_soundOn = 1;
+    g_cursorPos = {0, 0};
+    g_mouseDown = 0;
+    g_mouseUp = 0;
+    g_comLevel = 2;
+    g_gameSpeed = 2;
+    g_matchLength = 1;
+    g_gameState = GS_SPLASH;
+    g_drawMode = DRAW_FULL;
+}
+
+uint32_t FrameClockMs() { return timeGetTime(); }
+
+// Messages go before frames. Between them the loop sleeps until a message
+// arrives or the next frame is due, instead of spinning on the queue.
+int32_t RunMainLoop() {
+    timeBeginPeriod(1);
+    uint32_t lastFrame = 0;
+    MSG msg;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) break;
+            if (got > 0) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            continue;
+        }
+        const uint32_t now = FrameClockMs();
+        const uint32_t elapsed = now - lastFrame;
+        if (elapsed <= FRAME_MS) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, FRAME_MS + 1 - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            continue;
+        }
+        lastFrame = now;  // the leftover of the step is dropped, also while inactive
+        if (g_active == 1) RunFrame();
+    }
+    timeEndPeriod(1);
+    return static_cast<int32_t>(msg.wParam);
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
+            WindowDC dc(window);
+            if (dc) RealizeGamePalette(dc.Get());
+            g_active = 1;
+        } else {
+            g_active = 0;
+        }
+        return 0;
+    case WM_ERASEBKGND: {
+        const int32_t keptMode = g_drawMode;
+        g_drawMode = DRAW_FULL;
+        bool presented = false;
+        {
+            WindowDC dc(window);
+            presented = dc && Present(dc.Get()) == 1;
+        }
+        if (!presented) return DefWindowProcA(window, message, wParam, lParam);
+        g_drawMode = keptMode;
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            g_mouseDown = 1;  // Enter counts as a left-button press
+        } else if (wParam == VK_ESCAPE) {
+            if (g_prevState == GS_MENU)
+                g_gameState = GS_MENU;
+            else
+                PostQuitMessage(0);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        g_mouseDown = 1;
+        return 0;
+    case WM_LBUTTONUP:
+        g_mouseUp = 1;
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// One frame: what the tasks change here is composed, shown and heard at the
+// start of the next one.
+void RunFrame() {
+    StepGameFlow();
+    WindowDC dc(g_hWnd);
+    ComposeFrame();
+    if (dc) Present(dc.Get());
+    PlayPendingSound();
+    GetCursorPos(&g_cursorPos);
+    g_clientOrigin = {0, 0};
+    ClientToScreen(g_hWnd, &g_clientOrigin);
+    g_drawMode = DRAW_FULL;
+    g_taskList.RunAll();
+    g_mouseDown = 0;
+    g_mouseUp = 0;
+}

@@ -1,0 +1,42 @@
+// Sprite frames and the composition and presentation of every frame.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <cstdint>
+
+struct SpriteSlot;
+class CDibSurface;
+
+constexpr int32_t DRAW_FULL = 0;
+constexpr int32_t DRAW_DIRTY = 1;
+constexpr int32_t FRAME_COUNT = 23;
+
+struct FrameDef {
+    uint16_t image;
+    uint16_t x;
+    uint16_t y;
+    uint16_t width;
+    uint16_t height;
+};
+
+// Frames by id 1..23; entry 0 is unused (frame 0 is never drawn).
+extern const FrameDef FRAME_DEFS[FRAME_COUNT + 1];
+
+extern int32_t g_drawMode;
+extern int32_t g_bgIndex;
+extern SpriteSlot* g_playerMalletSprite;
+extern SpriteSlot* g_comMalletSprite;
+extern SpriteSlot* g_puckSprite;
+extern POINT g_prevPlayerMalletPos;
+extern POINT g_prevComMalletPos;
+extern POINT g_prevPuckPos;
+
+int ComposeFrame();
+int RestoreBackground(int32_t index);
+void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, int32_t y, int32_t width,
+               int32_t height);
+int Present(HDC hdc);
+void PresentDirty(HDC hdc);
+int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                    int32_t srcY);

@@ -1,0 +1,43 @@
+// The sprite list: 20 slots, two sentinels and 18 sprites, chained in drawing order.
+#pragma once
+
+#include <cstdint>
+
+class CDibSurface;
+
+constexpr int32_t SPRITE_SLOTS = 20;
+constexpr int32_t SLOT_HEAD = 0;
+constexpr int32_t SLOT_TAIL = 1;
+
+struct SpriteSlot {
+    uint8_t priority;  // drawing order key; 0 marks a free slot
+    int32_t index;
+    int32_t next;
+    int32_t prev;
+    int32_t x;
+    int32_t y;
+    int32_t frame;  // 1..23, 0 = not drawn
+};
+
+class CSpriteList {
+public:
+    CSpriteList();
+
+    int32_t FindFreeSlot() const;
+    int32_t Insert(uint8_t priority);
+    void Remove(int32_t slotNumber);
+    void RemoveAll();
+    int32_t Render(CDibSurface* destination);
+    void BlitSprite(const SpriteSlot& slot);
+
+    CDibSurface* images;
+    SpriteSlot slots[SPRITE_SLOTS];
+    // Scratch of the drawing pass.
+    CDibSurface* srcPicture;
+    CDibSurface* dstSurface;
+    int32_t srcStride;
+    int32_t dstStride;
+    uint8_t colorKey;
+};
+
+extern CSpriteList g_spriteList;

@@ -1,0 +1,94 @@
+// Test control of the host stand-in: the clock, input, the recorded screen,
+// sounds and help calls, and the counts of device contexts and GDI objects.
+// Only native tests and tools include this; game code never does.
+#pragma once
+
+#include "winapi.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Puts the whole stand-in back to its start state: no windows, empty queue,
+// clock at 0, no records, default settings (one wave device, code page 65001).
+// Called by a test before it starts a scenario.
+void Reset();
+
+// ---- the clock (milliseconds, unsigned 32-bit like the system's) -----------
+DWORD Now();
+void SetTime(DWORD ms);
+void Advance(DWORD ms);
+
+// Called whenever the program waits for a message or a timeout with an empty
+// queue; the argument is the wait's timeout (INFINITE for none). The hook may
+// post messages, move the cursor or change the clock. If the queue is still
+// empty afterwards, the clock moves on by the timeout.
+using IdleHook = std::function<void(DWORD timeoutMs)>;
+void SetIdleHook(IdleHook hook);
+
+// Safety net for tests: a wait that would pass this virtual time posts WM_QUIT
+// (and marks TimedOut()) so a stuck program cannot hang a test.
+void SetTimeLimit(DWORD ms);
+bool TimedOut();
+
+// ---- process settings ------------------------------------------------------
+void SetCommandLine(const std::string& line);
+void SetCodePage(UINT codePage);  // 932 or 65001 for the lead-byte test
+void SetWaveDevices(UINT count);
+// The compiled resource file (.res) that FindResourceA reads.
+bool LoadResourceFile(const std::string& path);
+// Adds or replaces one resource (a test fixture); an empty type string removes
+// nothing. Earlier data stays valid, as locked resources do for the process.
+void SetResource(const std::string& type, int id, const std::vector<uint8_t>& data);
+void RemoveResource(const std::string& type, int id);
+// Makes the next RegisterClassExA, CreateWindowExA or SetWindowPos fail.
+void FailNext(const std::string& call);
+
+// ---- windows and input -----------------------------------------------------
+HWND MainWindow();  // the first top-level window created, or null
+std::string WindowTitle(HWND window);
+DWORD WindowStyle(HWND window);
+// Posts a mouse message to the window under the client point and sets the cursor.
+void MoveCursorToClient(HWND window, int x, int y);
+void ClickClient(HWND window, int x, int y);  // left down and up at a client point
+void PressKey(HWND window, WPARAM key);       // WM_KEYDOWN
+
+// ---- the recorded screen ---------------------------------------------------
+// What BitBlt last put at a client pixel, as 0xRRGGBB; black where nothing was drawn.
+uint32_t ScreenPixel(HWND window, int x, int y);
+int ScreenWidth(HWND window);
+int ScreenHeight(HWND window);
+bool SaveScreenPng(HWND window, const std::string& path);
+// Number of BitBlt calls to a window since Reset.
+int BlitCount();
+
+// ---- resources alive -------------------------------------------------------
+int LiveDCs();         // GetDC and CreateCompatibleDC not yet released or deleted
+int LiveGdiObjects();  // bitmaps and palettes not yet deleted
+
+// ---- sound and help records ------------------------------------------------
+struct SoundCall {
+    const void* sound;  // null for a stop
+    DWORD flags;
+    DWORD time;
+};
+const std::vector<SoundCall>& SoundCalls();
+void ClearSoundCalls();
+
+struct HelpCall {
+    std::string api;  // "WinHelpA" or "ShellExecuteA"
+    std::string file;
+    UINT command;
+};
+const std::vector<HelpCall>& HelpCalls();
+
+// ---- dialogs ---------------------------------------------------------------
+// Drives a modal dialog while it runs: called once the dialog has handled
+// WM_INITDIALOG, and again each time its loop is idle, until EndDialog.
+// Without a driver, dialog 111 ends by its timer and any other ends with IDOK.
+using DialogDriver = std::function<void(HWND dialog, int templateId)>;
+void SetDialogDriver(DialogDriver driver);
+
+}  // namespace host

@@ -1,0 +1,144 @@
+// Shared state of the host stand-in's parts (kernel, windows, GDI, dialogs).
+#pragma once
+
+#include "host.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host::detail {
+
+// Outer frame of a captioned top-level window: border on each side and caption.
+constexpr int FRAME_BORDER = 3;
+constexpr int CAPTION_HEIGHT = 23;
+
+struct Window {
+    std::string className;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    WNDPROC proc = nullptr;
+    Window* parent = nullptr;  // for child controls
+    Window* owner = nullptr;   // for top-level windows and dialogs
+    int id = 0;                // control id of a child
+    int x = 0, y = 0;          // outer top-left: screen for top-level, parent client for children
+    int width = 0, height = 0; // outer size
+    bool visible = false;
+    bool enabled = true;
+    bool destroyed = false;
+    bool needsPaint = false;
+    bool needsErase = false;
+    UINT checked = BST_UNCHECKED;
+    HBRUSH background = nullptr;
+    std::vector<uint32_t> screen;  // client pixels as 0xRRGGBB, row-major, top-down
+    int screenW = 0, screenH = 0;
+    std::vector<Window*> children;
+};
+
+struct GdiObject {
+    enum Kind { BITMAP, PALETTE } kind;
+    explicit GdiObject(Kind k) : kind(k) {}
+    virtual ~GdiObject() = default;
+};
+
+struct Palette : GdiObject {
+    Palette() : GdiObject(PALETTE) {}
+    PALETTEENTRY entries[256] = {};
+    int count = 0;
+};
+
+struct Bitmap : GdiObject {
+    Bitmap() : GdiObject(BITMAP) {}
+    int width = 0, height = 0, stride = 0;
+    bool bottomUp = true;
+    std::vector<uint8_t> bits;
+    uint32_t colors[256] = {};  // 0xRRGGBB of each index, fixed when the section was made
+    int selectedIn = 0;         // number of memory DCs holding it
+};
+
+struct DC {
+    Window* window = nullptr;  // null for a memory DC
+    Bitmap* bitmap = nullptr;  // selected bitmap of a memory DC (null = the 1x1 default)
+    Palette* palette = nullptr;  // selected logical palette (null = default palette)
+    bool fromGetDC = false;
+};
+
+struct Timer {
+    Window* window;
+    UINT_PTR id;
+    UINT elapse;
+    DWORD due;
+};
+
+struct State {
+    DWORD now = 0;
+    DWORD timeLimit = 600000;
+    bool timedOut = false;
+    IdleHook idleHook;
+    std::string commandLine = "\"C:\\Velmora\\velmora.exe\"";
+    UINT codePage = 65001;
+    UINT waveDevices = 1;
+    std::map<std::string, int> failNext;
+
+    std::vector<std::unique_ptr<Window>> windows;
+    std::vector<Window*> classesOrder;
+    std::map<std::string, WNDCLASSEXA> classes;
+    std::deque<MSG> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+    Window* active = nullptr;
+    Window* focus = nullptr;
+    Window* mainWindow = nullptr;
+    POINT cursor = {0, 0};
+    int cursorCount = 0;
+    std::vector<Timer> timers;
+
+    std::vector<std::unique_ptr<DC>> dcs;
+    std::vector<std::unique_ptr<GdiObject>> gdiObjects;
+    int blitCount = 0;
+
+    std::vector<SoundCall> soundCalls;
+    std::vector<HelpCall> helpCalls;
+    DialogDriver dialogDriver;
+};
+
+State& S();
+
+Window* FromHandle(HWND window);      // null when not a live window
+inline HWND ToHandle(Window* w) { return reinterpret_cast<HWND>(w); }
+DC* FromHandle(HDC dc);               // null when not a live DC
+inline HDC ToHandle(DC* dc) { return reinterpret_cast<HDC>(dc); }
+GdiObject* FromGdiHandle(HGDIOBJ object);  // null when not a live bitmap or palette
+
+// Client-area origin of a window in screen coordinates.
+POINT ClientOrigin(const Window* w);
+// Client size of a window.
+void ClientSize(const Window* w, int* cx, int* cy);
+// Resizes the recorded screen to the client size, keeping what fits.
+void SyncScreen(Window* w);
+// Sends a message to a window procedure at once.
+LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes a window the active one, sending WM_ACTIVATE to the old and new.
+void Activate(Window* w);
+// Waits until a message is available or the timeout passes, driving the idle
+// hook and timers; returns true if the queue then holds a message.
+bool WaitForMessage(DWORD timeoutMs);
+// Delivers due paint and timer messages; called by the message readers.
+void GeneratePending();
+bool ConsumeFailure(const char* call);
+// Fills a window's client area with its class background (black).
+void EraseToBackground(Window* w);
+// Marks a window for repaint with erase (what uncovering a window does).
+void Invalidate(Window* w);
+
+// Resources, from the .res file.
+void EnsureResourcesLoaded();
+
+// GDI parts reset by Reset().
+uint32_t DefaultPaletteColor(int index);
+
+}  // namespace host::detail

@@ -1,0 +1,155 @@
+// Kernel, clock, files, sound and help calls of the host stand-in.
+#include "internal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace host::detail {
+
+State& S() {
+    static State state;
+    return state;
+}
+
+bool ConsumeFailure(const char* call) {
+    auto it = S().failNext.find(call);
+    if (it == S().failNext.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+}
+
+namespace {
+
+// Windows paths from the game become host paths: backslashes turn into slashes.
+std::string HostPath(const char* path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+struct File {
+    std::FILE* f;
+};
+
+}  // namespace
+}  // namespace host::detail
+
+using namespace host::detail;
+
+namespace host {
+
+void Reset() {
+    State& s = S();
+    for (auto& w : s.windows) w->destroyed = true;
+    s.windows.clear();
+    s.classes.clear();
+    s.queue.clear();
+    s.quitPosted = false;
+    s.quitCode = 0;
+    s.active = s.focus = s.mainWindow = nullptr;
+    s.cursor = {0, 0};
+    s.cursorCount = 0;
+    s.timers.clear();
+    s.dcs.clear();
+    s.gdiObjects.clear();
+    s.blitCount = 0;
+    s.soundCalls.clear();
+    s.helpCalls.clear();
+    s.dialogDriver = nullptr;
+    s.now = 0;
+    s.timeLimit = 600000;
+    s.timedOut = false;
+    s.idleHook = nullptr;
+    s.commandLine = "\"C:\\Velmora\\velmora.exe\"";
+    s.codePage = 65001;
+    s.waveDevices = 1;
+    s.failNext.clear();
+}
+
+DWORD Now() { return S().now; }
+void SetTime(DWORD ms) { S().now = ms; }
+void Advance(DWORD ms) { S().now += ms; }
+void SetIdleHook(IdleHook hook) { S().idleHook = std::move(hook); }
+void SetTimeLimit(DWORD ms) { S().timeLimit = ms; }
+bool TimedOut() { return S().timedOut; }
+void SetCommandLine(const std::string& line) { S().commandLine = line; }
+void SetCodePage(UINT codePage) { S().codePage = codePage; }
+void SetWaveDevices(UINT count) { S().waveDevices = count; }
+void FailNext(const std::string& call) { ++S().failNext[call]; }
+
+const std::vector<SoundCall>& SoundCalls() { return S().soundCalls; }
+void ClearSoundCalls() { S().soundCalls.clear(); }
+const std::vector<HelpCall>& HelpCalls() { return S().helpCalls; }
+void SetDialogDriver(DialogDriver driver) { S().dialogDriver = std::move(driver); }
+
+}  // namespace host
+
+LPSTR GetCommandLineA() { return S().commandLine.data(); }
+
+UINT GetACP() { return S().codePage; }
+
+// Code page 932 (Shift-JIS) lead bytes are 0x81-0x9F and 0xE0-0xFC; UTF-8 has none.
+BOOL IsDBCSLeadByte(BYTE c) {
+    if (S().codePage != 932) return FALSE;
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+DWORD GetTickCount() { return S().now; }
+DWORD timeGetTime() { return S().now; }
+UINT timeBeginPeriod(UINT) { return 0; }
+UINT timeEndPeriod(UINT) { return 0; }
+void Sleep(DWORD ms) { S().now += ms; }
+
+HMODULE GetModuleHandleA(LPCSTR) { return reinterpret_cast<HMODULE>(&S()); }
+
+HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD, HANDLE) {
+    if (!fileName || !(access & GENERIC_READ) || creation != OPEN_EXISTING) return INVALID_HANDLE_VALUE;
+    const std::string path = HostPath(fileName);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return INVALID_HANDLE_VALUE;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return INVALID_HANDLE_VALUE;
+    return new File{f};
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED) {
+    if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
+    auto* f = static_cast<File*>(file);
+    const size_t n = std::fread(buffer, 1, toRead, f->f);
+    if (read) *read = static_cast<DWORD>(n);
+    return std::ferror(f->f) ? FALSE : TRUE;  // the end of the file is no error
+}
+
+BOOL CloseHandle(HANDLE file) {
+    if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
+    auto* f = static_cast<File*>(file);
+    std::fclose(f->f);
+    delete f;
+    return TRUE;
+}
+
+DWORD GetFileAttributesA(LPCSTR fileName) {
+    struct stat st;
+    if (!fileName || stat(HostPath(fileName).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? 0x10 : FILE_ATTRIBUTE_NORMAL;
+}
+
+UINT waveOutGetNumDevs() { return S().waveDevices; }
+
+BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
+    S().soundCalls.push_back({sound, flags, S().now});
+    return TRUE;
+}
+
+BOOL WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR) {
+    S().helpCalls.push_back({"WinHelpA", helpFile ? helpFile : "", command});
+    return TRUE;
+}
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, INT) {
+    S().helpCalls.push_back({std::string("ShellExecuteA ") + (operation ? operation : ""), file ? file : "", 0});
+    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(33));  // above 32 means success
+}

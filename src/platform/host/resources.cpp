@@ -1,0 +1,171 @@
+// Resources of the host stand-in, read from the compiled resource file (.res)
+// that the resource compiler makes from the program's resource script.
+#include "internal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace host::detail {
+namespace {
+
+struct ResName {
+    int id = -1;       // integer name, or -1
+    std::string text;  // upper-case name otherwise
+    bool operator==(const ResName& o) const { return id == o.id && text == o.text; }
+};
+
+struct Resource {
+    ResName type;
+    ResName name;
+    std::vector<uint8_t> data;
+};
+
+struct Resources {
+    bool loaded = false;
+    std::vector<std::unique_ptr<Resource>> live;
+    std::vector<std::unique_ptr<Resource>> retired;  // replaced, kept alive
+};
+
+Resources& R() {
+    static Resources r;
+    return r;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+ResName FromArg(LPCSTR p) {
+    ResName n;
+    if (IS_INTRESOURCE(p)) {
+        n.id = static_cast<int>(reinterpret_cast<ULONG_PTR>(p));
+    } else if (p[0] == '#') {
+        n.id = std::atoi(p + 1);
+    } else {
+        n.text = Upper(p);
+    }
+    return n;
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+// An ordinal (0xFFFF then the id) or a zero-terminated UTF-16 string.
+bool ReadName(const std::vector<uint8_t>& b, size_t& at, size_t end, ResName& out) {
+    if (at + 2 > end) return false;
+    if (U16(b, at) == 0xFFFF) {
+        if (at + 4 > end) return false;
+        out.id = U16(b, at + 2);
+        at += 4;
+        return true;
+    }
+    std::string s;
+    while (at + 2 <= end) {
+        const uint16_t c = U16(b, at);
+        at += 2;
+        if (c == 0) {
+            out.text = Upper(s);
+            return true;
+        }
+        s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return false;
+}
+
+void Put(std::unique_ptr<Resource> res) {
+    auto& live = R().live;
+    for (auto& r : live) {
+        if (r->type == res->type && r->name == res->name) {
+            R().retired.push_back(std::move(r));
+            r = std::move(res);
+            return;
+        }
+    }
+    live.push_back(std::move(res));
+}
+
+}  // namespace
+
+void EnsureResourcesLoaded() {
+    if (R().loaded) return;
+    R().loaded = true;
+#ifdef HOST_RES_FILE
+    host::LoadResourceFile(HOST_RES_FILE);
+#endif
+}
+
+}  // namespace host::detail
+
+using namespace host::detail;
+
+bool host::LoadResourceFile(const std::string& path) {
+    R().loaded = true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = 0;
+    while (at + 8 <= b.size()) {
+        const uint32_t dataSize = U32(b, at);
+        const uint32_t headerSize = U32(b, at + 4);
+        const size_t headerEnd = at + headerSize;
+        if (headerSize < 16 || headerEnd > b.size() || dataSize > b.size() - headerEnd) return false;
+        auto res = std::make_unique<Resource>();
+        size_t p = at + 8;
+        if (!ReadName(b, p, headerEnd, res->type) || !ReadName(b, p, headerEnd, res->name)) return false;
+        res->data.assign(b.begin() + headerEnd, b.begin() + headerEnd + dataSize);
+        // The file starts with an empty entry (type and name 0).
+        if (!(res->type.id == 0 && dataSize == 0)) Put(std::move(res));
+        at = (headerEnd + dataSize + 3) & ~size_t(3);
+    }
+    return true;
+}
+
+void host::SetResource(const std::string& type, int id, const std::vector<uint8_t>& data) {
+    EnsureResourcesLoaded();
+    auto res = std::make_unique<Resource>();
+    res->type = FromArg(type.c_str());
+    res->name.id = id;
+    res->data = data;
+    Put(std::move(res));
+}
+
+void host::RemoveResource(const std::string& type, int id) {
+    EnsureResourcesLoaded();
+    ResName t = FromArg(type.c_str());
+    auto& live = R().live;
+    for (auto it = live.begin(); it != live.end(); ++it) {
+        if ((*it)->type == t && (*it)->name.id == id) {
+            R().retired.push_back(std::move(*it));
+            live.erase(it);
+            return;
+        }
+    }
+}
+
+HRSRC FindResourceA(HMODULE, LPCSTR name, LPCSTR type) {
+    EnsureResourcesLoaded();
+    if (!name || !type) return nullptr;
+    const ResName n = FromArg(name);
+    const ResName t = FromArg(type);
+    for (auto& r : R().live)
+        if (r->type == t && r->name == n) return reinterpret_cast<HRSRC>(r.get());
+    return nullptr;
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) { return resource; }
+
+LPVOID LockResource(HGLOBAL data) {
+    if (!data) return nullptr;
+    return static_cast<Resource*>(data)->data.data();
+}
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+    if (!resource) return 0;
+    return static_cast<DWORD>(reinterpret_cast<Resource*>(resource)->data.size());
+}

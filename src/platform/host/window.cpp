@@ -1,0 +1,584 @@
+// Windows, messages, timers, the cursor and window device contexts of the host stand-in.
+#include "internal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace host::detail {
+namespace {
+
+std::string Upper(const char* s) {
+    std::string u(s ? s : "");
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+bool IsTopLevel(const Window* w) { return !(w->style & WS_CHILD); }
+
+// Thickness of the frame on each side, and the caption above the client area.
+void FrameOf(const Window* w, int* border, int* caption) {
+    *border = 0;
+    *caption = 0;
+    if (!IsTopLevel(w)) return;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        *border = FRAME_BORDER;
+        *caption = CAPTION_HEIGHT;
+    } else if (w->style & (WS_BORDER | WS_DLGFRAME)) {
+        *border = 1;
+    }
+}
+
+bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
+    if (filter && m.hwnd != filter) return false;
+    if (lo == 0 && hi == 0) return true;
+    return m.message >= lo && m.message <= hi;
+}
+
+MSG Make(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m = {};
+    m.hwnd = ToHandle(w);
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = S().now;
+    m.pt = S().cursor;
+    return m;
+}
+
+Window* PaintPending() {
+    for (auto& w : S().windows)
+        if (!w->destroyed && w->visible && w->needsPaint) return w.get();
+    return nullptr;
+}
+
+Timer* DueTimer() {
+    Timer* best = nullptr;
+    for (Timer& t : S().timers)
+        if (static_cast<int32_t>(S().now - t.due) >= 0 && (!best || static_cast<int32_t>(t.due - best->due) < 0))
+            best = &t;
+    return best;
+}
+
+// The next message in the system's order: posted, quit, paint, timer.
+bool Next(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+    State& s = S();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (!Matches(*it, filter, lo, hi)) continue;
+        *out = *it;
+        if (remove) s.queue.erase(it);
+        return true;
+    }
+    if (s.quitPosted && !filter) {
+        *out = Make(nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0);
+        if (remove) s.quitPosted = false;
+        return true;
+    }
+    if (Window* w = PaintPending()) {
+        MSG m = Make(w, WM_PAINT, 0, 0);
+        if (Matches(m, filter, lo, hi)) {
+            *out = m;
+            return true;  // stays until the window is validated
+        }
+    }
+    if (Timer* t = DueTimer()) {
+        MSG m = Make(t->window, WM_TIMER, t->id, 0);
+        if (Matches(m, filter, lo, hi)) {
+            *out = m;
+            if (remove) t->due = s.now + std::max<UINT>(t->elapse, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Available() {
+    MSG m;
+    return Next(&m, nullptr, 0, 0, false);
+}
+
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    switch (message) {
+    case BM_GETCHECK:
+        return w->checked;
+    case BM_SETCHECK:
+        w->checked = static_cast<UINT>(wParam);
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+Window* FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    for (auto& w : S().windows)
+        if (ToHandle(w.get()) == hwnd) return w->destroyed ? nullptr : w.get();
+    return nullptr;
+}
+
+POINT ClientOrigin(const Window* w) {
+    int border, caption;
+    FrameOf(w, &border, &caption);
+    POINT p = {w->x + border, w->y + border + caption};
+    if (w->parent) {
+        const POINT o = ClientOrigin(w->parent);
+        p.x += o.x;
+        p.y += o.y;
+    }
+    return p;
+}
+
+void ClientSize(const Window* w, int* cx, int* cy) {
+    int border, caption;
+    FrameOf(w, &border, &caption);
+    *cx = std::max(0, w->width - 2 * border);
+    *cy = std::max(0, w->height - 2 * border - caption);
+}
+
+void SyncScreen(Window* w) {
+    int cx, cy;
+    ClientSize(w, &cx, &cy);
+    if (cx == w->screenW && cy == w->screenH) return;
+    std::vector<uint32_t> next(static_cast<size_t>(cx) * cy, 0);
+    for (int y = 0; y < std::min(cy, w->screenH); ++y)
+        for (int x = 0; x < std::min(cx, w->screenW); ++x) next[y * cx + x] = w->screen[y * w->screenW + x];
+    w->screen.swap(next);
+    w->screenW = cx;
+    w->screenH = cy;
+}
+
+LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!w || w->destroyed || !w->proc) return 0;
+    return w->proc(ToHandle(w), message, wParam, lParam);
+}
+
+void Activate(Window* w) {
+    State& s = S();
+    if (s.active == w) return;
+    Window* old = s.active;
+    s.active = w;
+    s.focus = w;
+    if (old && !old->destroyed) Send(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(ToHandle(w)));
+    if (w) Send(w, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(ToHandle(old)));
+}
+
+void Invalidate(Window* w) {
+    w->needsPaint = true;
+    w->needsErase = true;
+}
+
+void EraseToBackground(Window* w) {
+    auto it = S().classes.find(Upper(w->className.c_str()));
+    if (it == S().classes.end() || !it->second.hbrBackground) return;
+    std::fill(w->screen.begin(), w->screen.end(), 0u);  // the only brush in use is black
+}
+
+bool WaitForMessage(DWORD timeout) {
+    State& s = S();
+    if (Available()) return true;
+    if (s.idleHook) s.idleHook(timeout);
+    if (Available()) return true;
+    // Sleep until the first timer or the timeout, whichever is sooner.
+    DWORD wait = timeout;
+    for (const Timer& t : s.timers) {
+        const DWORD until = static_cast<int32_t>(t.due - s.now) > 0 ? t.due - s.now : 0;
+        wait = std::min(wait, until);
+    }
+    if (wait == INFINITE || static_cast<uint64_t>(s.now) + wait > s.timeLimit) {
+        s.timedOut = true;
+        s.quitPosted = true;
+        return true;
+    }
+    s.now += wait;
+    return Available();
+}
+
+}  // namespace host::detail
+
+using namespace host::detail;
+
+namespace host {
+
+HWND MainWindow() { return ToHandle(S().mainWindow && !S().mainWindow->destroyed ? S().mainWindow : nullptr); }
+
+std::string WindowTitle(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w ? w->title : std::string();
+}
+
+DWORD WindowStyle(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w ? w->style : 0;
+}
+
+void MoveCursorToClient(HWND hwnd, int x, int y) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return;
+    const POINT o = ClientOrigin(w);
+    S().cursor = {o.x + x, o.y + y};
+    PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+void ClickClient(HWND hwnd, int x, int y) {
+    MoveCursorToClient(hwnd, x, y);
+    PostMessageA(hwnd, WM_LBUTTONDOWN, 1, MAKELPARAM(x, y));
+    PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void PressKey(HWND hwnd, WPARAM key) { PostMessageA(hwnd, WM_KEYDOWN, key, 1); }
+
+}  // namespace host
+
+ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
+    if (!wc || !wc->lpszClassName || ConsumeFailure("RegisterClassExA")) return 0;
+    const std::string name = Upper(wc->lpszClassName);
+    if (S().classes.count(name)) return 0;
+    S().classes[name] = *wc;
+    return static_cast<ATOM>(0xC000 + S().classes.size());
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE, LPVOID) {
+    State& s = S();
+    if (!className || ConsumeFailure("CreateWindowExA")) return nullptr;
+    const std::string cls = Upper(className);
+    WNDPROC proc = nullptr;
+    if (auto it = s.classes.find(cls); it != s.classes.end())
+        proc = it->second.lpfnWndProc;
+    else if (cls == "BUTTON")
+        proc = ButtonProc;
+    else if (cls == "STATIC")
+        proc = DefWindowProcA;
+    else
+        return nullptr;
+
+    auto owned = std::make_unique<Window>();
+    Window* w = owned.get();
+    w->className = className;
+    w->title = windowName ? windowName : "";
+    w->style = style;
+    w->exStyle = exStyle;
+    w->proc = proc;
+    Window* p = FromHandle(parent);
+    if (style & WS_CHILD) {
+        if (!p) return nullptr;
+        w->parent = p;
+        w->id = static_cast<int>(reinterpret_cast<intptr_t>(menu));
+        p->children.push_back(w);
+    } else {
+        w->owner = p;
+    }
+    const bool defaultPlace = x == CW_USEDEFAULT;
+    w->x = defaultPlace ? 40 : x;
+    w->y = defaultPlace ? 30 : y;
+    w->width = width == CW_USEDEFAULT ? 640 : width;
+    w->height = width == CW_USEDEFAULT ? 480 : height;
+    s.windows.push_back(std::move(owned));
+    SyncScreen(w);
+    if (!s.mainWindow && !(style & WS_CHILD)) s.mainWindow = w;
+
+    Send(w, WM_CREATE, 0, 0);
+    if (style & WS_VISIBLE) {
+        w->visible = true;
+        Invalidate(w);
+        if (!(style & WS_CHILD)) Activate(w);
+    }
+    return ToHandle(w);
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return FALSE;
+    for (Window* child : w->children)
+        if (!child->destroyed) DestroyWindow(ToHandle(child));
+    Send(w, WM_DESTROY, 0, 0);
+    Send(w, WM_NCDESTROY, 0, 0);
+    w->destroyed = true;
+    w->visible = false;
+    State& s = S();
+    s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(), [w](const Timer& t) { return t.window == w; }),
+                   s.timers.end());
+    if (s.active == w) {
+        s.active = nullptr;
+        if (w->owner && !w->owner->destroyed) Activate(w->owner);
+    }
+    if (s.focus == w) s.focus = nullptr;
+    return TRUE;
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case WM_PAINT: {
+        const bool erase = w->needsErase;
+        w->needsPaint = false;
+        w->needsErase = false;
+        if (erase) Send(w, WM_ERASEBKGND, 0, 0);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        EraseToBackground(w);
+        return 1;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return FALSE;
+    const BOOL was = w->visible;
+    if (command == SW_HIDE) {
+        w->visible = false;
+        return was;
+    }
+    w->visible = true;
+    if (!was) Invalidate(w);
+    if (IsTopLevel(w)) Activate(w);
+    return was;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return FALSE;
+    if (w->visible && w->needsPaint) Send(w, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+HWND SetFocus(HWND hwnd) {
+    HWND old = ToHandle(S().focus);
+    S().focus = FromHandle(hwnd);
+    return old;
+}
+
+HWND GetFocus() { return ToHandle(S().focus); }
+HWND GetActiveWindow() { return ToHandle(S().active); }
+
+int ShowCursor(BOOL show) { return show ? ++S().cursorCount : --S().cursorCount; }
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rect) return FALSE;
+    int cx, cy;
+    ClientSize(w, &cx, &cy);
+    *rect = {0, 0, cx, cy};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !rect) return FALSE;
+    POINT o = {w->x, w->y};
+    if (w->parent) {
+        const POINT p = ClientOrigin(w->parent);
+        o.x += p.x;
+        o.y += p.y;
+    }
+    *rect = {o.x, o.y, o.x + w->width, o.y + w->height};
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (!w || ConsumeFailure("SetWindowPos")) return FALSE;
+    if (!(flags & SWP_NOMOVE)) {
+        w->x = x;
+        w->y = y;
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        w->width = std::max(0, cx);
+        w->height = std::max(0, cy);
+        SyncScreen(w);
+    }
+    if (w->visible) Invalidate(w);
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !point) return FALSE;
+    const POINT o = ClientOrigin(w);
+    point->x += o.x;
+    point->y += o.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !point) return FALSE;
+    const POINT o = ClientOrigin(w);
+    point->x -= o.x;
+    point->y -= o.y;
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+    if (!point) return FALSE;
+    *point = S().cursor;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    S().cursor = {x, y};
+    return TRUE;
+}
+
+int GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
+    Window* w = FromHandle(hwnd);
+    if (!w || !text || maxCount <= 0) return 0;
+    const int n = std::min<int>(static_cast<int>(w->title.size()), maxCount - 1);
+    std::memcpy(text, w->title.data(), n);
+    text[n] = '\0';
+    return n;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    if (index == GWL_STYLE) return static_cast<LONG_PTR>(w->style);
+    if (index == GWL_EXSTYLE) return static_cast<LONG_PTR>(w->exStyle);
+    return 0;
+}
+
+BOOL IsWindow(HWND hwnd) { return FromHandle(hwnd) != nullptr; }
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && w->enabled;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return FALSE;
+    const BOOL wasDisabled = !w->enabled;
+    w->enabled = enable != FALSE;
+    return wasDisabled;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return FALSE;
+    w->needsPaint = true;
+    if (erase) w->needsErase = true;
+    return TRUE;
+}
+
+HWND GetParent(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return nullptr;
+    return ToHandle(w->parent ? w->parent : w->owner);
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi, UINT remove) {
+    if (!msg) return FALSE;
+    return Next(msg, filter, lo, hi, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
+    if (!msg) return -1;
+    while (!Next(msg, filter, lo, hi, true)) WaitForMessage(INFINITE);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg) return 0;
+    Window* w = FromHandle(msg->hwnd);
+    if (!w) return 0;
+    const LRESULT result = Send(w, msg->message, msg->wParam, msg->lParam);
+    // A paint left unvalidated by the procedure would come back at once.
+    if (msg->message == WM_PAINT && w->needsPaint) DefWindowProcA(msg->hwnd, WM_PAINT, 0, 0);
+    return result;
+}
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (hwnd && !w) return FALSE;
+    S().queue.push_back(Make(w, message, wParam, lParam));
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Send(FromHandle(hwnd), message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    S().quitPosted = true;
+    S().quitCode = exitCode;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD) {
+    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+}
+
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD ms, DWORD, DWORD) {
+    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+}
+
+HDC GetDC(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    if (hwnd && !w) return nullptr;
+    auto dc = std::make_unique<DC>();
+    dc->window = w;
+    dc->fromGetDC = true;
+    HDC h = ToHandle(dc.get());
+    S().dcs.push_back(std::move(dc));
+    return h;
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+    DC* dc = FromHandle(hdc);
+    if (!dc || !dc->fromGetDC) return 0;
+    auto& dcs = S().dcs;
+    dcs.erase(std::find_if(dcs.begin(), dcs.end(), [dc](const auto& p) { return p.get() == dc; }));
+    return 1;
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    static int icon;
+    if (!instance) return reinterpret_cast<HICON>(&icon);  // a system icon
+    // An icon resource is a group entry (type 14) naming its images.
+    return FindResourceA(instance, name, MAKEINTRESOURCEA(14)) ? reinterpret_cast<HICON>(&icon) : nullptr;
+}
+
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
+    static int cursor;
+    return reinterpret_cast<HCURSOR>(&cursor);
+}
+
+HGDIOBJ GetStockObject(int) {
+    static int stock;
+    return &stock;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    State& s = S();
+    for (Timer& t : s.timers) {
+        if (t.window == w && t.id == id) {
+            t.elapse = elapse;
+            t.due = s.now + elapse;
+            return id;
+        }
+    }
+    s.timers.push_back({w, id, elapse, s.now + elapse});
+    return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    Window* w = FromHandle(hwnd);
+    auto& timers = S().timers;
+    const auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == w && t.id == id; });
+    if (it == timers.end()) return FALSE;
+    timers.erase(it);
+    return TRUE;
+}

@@ -1,0 +1,62 @@
+#include "sound/sound.h"
+
+#include "platform/win32.h"
+#include "ui/settings.h"
+
+const int32_t SOUND_RESOURCE_IDS[SOUND_EVENTS + 1] = {116, 117, 115, 118, 119, 121, 120, 114, 0};
+const uint8_t* g_waveData[SOUND_EVENTS];
+uint8_t g_soundDevice;
+int32_t g_pendingSound;
+
+namespace {
+
+constexpr DWORD PLAY_ONCE = SND_ASYNC | SND_NODEFAULT | SND_MEMORY;
+constexpr DWORD PLAY_LOOP = PLAY_ONCE | SND_LOOP;
+
+// An event outside 1..8 plays nothing, which with a null sound only stops.
+const char* WaveOf(int32_t event) {
+    if (event < 1 || event > SOUND_EVENTS) return nullptr;
+    return reinterpret_cast<const char*>(g_waveData[event - 1]);
+}
+
+void StopAndPlay(int32_t event, DWORD flags) {
+    PlaySoundA(nullptr, nullptr, 0);
+    PlaySoundA(WaveOf(event), nullptr, flags);
+}
+
+}  // namespace
+
+// Called once by InitDefaults, after the main window exists.
+void LoadSounds() {
+    g_soundDevice = static_cast<uint8_t>(waveOutGetNumDevs() & 0xFF);
+    if (g_soundDevice == 0) return;
+    for (int k = 0; SOUND_RESOURCE_IDS[k] != 0; ++k) g_waveData[k] = LoadResourceData("WAVE", SOUND_RESOURCE_IDS[k]);
+    g_pendingSound = 0;
+}
+
+const uint8_t* LoadResourceData(const char* type, int32_t id) {
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id & 0xFFFF), type);
+    if (!found) return nullptr;
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    if (!loaded) return nullptr;
+    return static_cast<const uint8_t*>(LockResource(loaded));
+}
+
+// Called by RunFrame once per frame, after the screen update and before the tasks.
+void PlayPendingSound() {
+    if (g_soundDevice == 0) return;
+    if (g_pendingSound != 0 && g_soundOn != 0) StopAndPlay(g_pendingSound, PLAY_ONCE);
+    g_pendingSound = 0;
+}
+
+void StopSound() {
+    if (g_soundDevice != 0) PlaySoundA(nullptr, nullptr, 0);
+}
+
+void PlaySoundNow(int32_t event) {
+    if (g_soundDevice != 0) StopAndPlay(event, PLAY_ONCE);
+}
+
+void PlaySoundLoop(int32_t event) {
+    if (g_soundDevice != 0) StopAndPlay(event, PLAY_LOOP);
+}

@@ -1,0 +1,36 @@
+# Source this file to get a display and a Wine prefix for running the Windows
+# build: starts Xvfb on a free display unless DISPLAY is already usable, makes
+# the prefix on first use and keeps one wineserver alive for later starts.
+#   . tools/wine-env.sh [prefix-dir]     then: wine build/win/bin/velmora.exe
+#   velmora_wine_stop                    ends the server and the display started here
+
+VELMORA_WINEPREFIX_DIR=${1:-${WINEPREFIX:-$PWD/build/wine-prefix}}
+export WINEPREFIX=$VELMORA_WINEPREFIX_DIR
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 77 140); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
+      Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      VELMORA_XVFB_PID=$!
+      export DISPLAY=:$n
+      for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+      break
+    fi
+  done
+fi
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+fi
+wineserver -p >/dev/null 2>&1
+
+velmora_wine_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${VELMORA_XVFB_PID:-}" ]; then
+    kill "$VELMORA_XVFB_PID" 2>/dev/null || true
+    unset VELMORA_XVFB_PID
+  fi
+}
