@@ -21,11 +21,11 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   done
 fi
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-fi
-wineserver -p >/dev/null 2>&1
+# The prefix's background services start here, with no terminal or pipe of
+# the caller's to hold open.
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
 
 velmora_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true

@@ -28,8 +28,9 @@ void Advance(DWORD ms);
 using IdleHook = std::function<void(DWORD timeoutMs)>;
 void SetIdleHook(IdleHook hook);
 
-// Safety net for tests: a wait that would pass this virtual time posts WM_QUIT
-// (and marks TimedOut()) so a stuck program cannot hang a test.
+// Safety net for tests: a wait that would take the clock more than ms past
+// the moment of this call posts WM_QUIT (and marks TimedOut()), so a stuck
+// program cannot hang a test.
 void SetTimeLimit(DWORD ms);
 bool TimedOut();
 

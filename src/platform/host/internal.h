@@ -77,6 +77,7 @@ struct Timer {
 struct State {
     DWORD now = 0;
     DWORD timeLimit = 600000;
+    DWORD timeLimitFrom = 0;
     bool timedOut = false;
     IdleHook idleHook;
     std::string commandLine = "\"C:\\Velmora\\velmora.exe\"";

@@ -61,6 +61,7 @@ void Reset() {
     s.dialogDriver = nullptr;
     s.now = 0;
     s.timeLimit = 600000;
+    s.timeLimitFrom = 0;
     s.timedOut = false;
     s.idleHook = nullptr;
     s.commandLine = "\"C:\\Velmora\\velmora.exe\"";
@@ -73,7 +74,10 @@ DWORD Now() { return S().now; }
 void SetTime(DWORD ms) { S().now = ms; }
 void Advance(DWORD ms) { S().now += ms; }
 void SetIdleHook(IdleHook hook) { S().idleHook = std::move(hook); }
-void SetTimeLimit(DWORD ms) { S().timeLimit = ms; }
+void SetTimeLimit(DWORD ms) {
+    S().timeLimit = ms;
+    S().timeLimitFrom = S().now;
+}
 bool TimedOut() { return S().timedOut; }
 void SetCommandLine(const std::string& line) { S().commandLine = line; }
 void SetCodePage(UINT codePage) { S().codePage = codePage; }

@@ -187,7 +187,7 @@ bool WaitForMessage(DWORD timeout) {
         const DWORD until = static_cast<int32_t>(t.due - s.now) > 0 ? t.due - s.now : 0;
         wait = std::min(wait, until);
     }
-    if (wait == INFINITE || static_cast<uint64_t>(s.now) + wait > s.timeLimit) {
+    if (wait == INFINITE || static_cast<uint64_t>(s.now - s.timeLimitFrom) + wait > s.timeLimit) {
         s.timedOut = true;
         s.quitPosted = true;
         return true;
@@ -238,6 +238,13 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
     if (S().classes.count(name)) return 0;
     S().classes[name] = *wc;
     return static_cast<ATOM>(0xC000 + S().classes.size());
+}
+
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
+    const std::string name = Upper(className);
+    for (auto& w : S().windows)
+        if (!w->destroyed && Upper(w->className.c_str()) == name) return FALSE;
+    return S().classes.erase(name) ? TRUE : FALSE;
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,

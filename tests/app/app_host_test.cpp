@@ -1,0 +1,251 @@
+// Main loop, frame routine and window behaviour driven through the host stand-in.
+#include "app/app.h"
+
+#include "app/game_flow.h"
+#include "gfx/scene.h"
+#include "platform/host/host.h"
+#include "sound/sound.h"
+#include "tasks/task_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD START = 5000000;
+
+// One record per frame, taken by a task: what the frame's tasks saw.
+struct FrameSeen {
+    DWORD time;
+    int drawMode;
+    uint8_t mouseDown, mouseUp;
+    POINT cursor, origin;
+};
+std::vector<FrameSeen> g_frames;
+int g_quitAfter;
+int32_t g_postInFrame;
+
+int32_t RecordFrame() {
+    g_frames.push_back({host::Now(), g_drawMode, g_mouseDown, g_mouseUp, g_cursorPos, g_clientOrigin});
+    g_drawMode = DRAW_DIRTY;  // the next frame must start from DRAW_FULL again
+    if (g_postInFrame) g_pendingSound = g_postInFrame;
+    if (static_cast<int>(g_frames.size()) == g_quitAfter) PostQuitMessage(7);
+    return 1;
+}
+
+class App : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Reset();
+        host::SetTime(START);
+        g_taskList = CTaskList();
+        g_frames.clear();
+        g_quitAfter = 0;
+        g_postInFrame = 0;
+        g_prevState = 0;
+        g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+        ASSERT_NE(g_hWnd, nullptr);
+        InitDefaults();
+        g_gameState = GS_PLAY;  // frames of play: no game-flow step
+        g_taskList.Add(10, RecordFrame);
+    }
+    void TearDown() override { host::Reset(); }
+
+    // Runs the loop until a task quits after `frames` frames; the hook sees every wait.
+    int32_t Run(int frames, host::IdleHook hook = nullptr) {
+        g_quitAfter = frames;
+        host::SetIdleHook(std::move(hook));
+        host::SetTimeLimit(60000);
+        const int32_t code = RunMainLoop();
+        EXPECT_FALSE(host::TimedOut());
+        return code;
+    }
+};
+
+TEST_F(App, FirstFrameAtOnceThenFramesAre21MsApart) {
+    EXPECT_EQ(Run(4), 7);
+    ASSERT_EQ(g_frames.size(), 4u);
+    EXPECT_EQ(g_frames[0].time, START);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u);
+}
+
+TEST_F(App, TwentyMillisecondsGiveNoFrameAndTwentyOneGiveOne) {
+    // After the first frame, wake the loop with a message exactly 20 ms later.
+    bool woke = false;
+    Run(2, [&](DWORD) {
+        if (!woke && g_frames.size() == 1) {
+            woke = true;
+            host::SetTime(START + 20);
+            PostMessageA(g_hWnd, WM_NULL, 0, 0);
+        }
+    });
+    ASSERT_EQ(g_frames.size(), 2u);
+    EXPECT_EQ(g_frames[1].time, START + 21);
+}
+
+TEST_F(App, FrameClockWrapsAt32Bits) {
+    host::SetTime(0xFFFFFFF0u);
+    Run(3);
+    ASSERT_EQ(g_frames.size(), 3u);
+    EXPECT_EQ(g_frames[1].time, 0xFFFFFFF0u + 21u);
+    EXPECT_EQ(g_frames[2].time - g_frames[1].time, 21u);
+}
+
+TEST_F(App, TheLoopWaitsInsteadOfSpinning) {
+    int waits = 0;
+    Run(11, [&](DWORD timeout) {
+        ++waits;
+        EXPECT_LE(timeout, FRAME_MS + 1);
+    });
+    // One wait per frame interval: the loop sleeps up to the next deadline.
+    EXPECT_LE(waits, 10);
+    EXPECT_EQ(g_frames.back().time, START + 210);
+}
+
+TEST_F(App, InactiveTimeDoesNotPileUp) {
+    DWORD reactivated = 0;
+    Run(3, [&](DWORD) {
+        const DWORD t = host::Now();
+        if (g_frames.size() == 1 && g_active && !reactivated) SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+        if (!g_active && t >= START + 500) {
+            SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+            reactivated = t;
+        }
+    });
+    ASSERT_EQ(g_frames.size(), 3u);
+    // No frame ran while inactive, none was owed afterwards, and the next came
+    // at most one frame step after reactivation.
+    EXPECT_GT(g_frames[1].time, reactivated);
+    EXPECT_LE(g_frames[1].time, reactivated + 21);
+    EXPECT_EQ(g_frames[2].time - g_frames[1].time, 21u);
+}
+
+TEST_F(App, MessagesGoBeforeTheFrameThatIsDue) {
+    // Input that arrives as the frame falls due is seen by that frame's tasks.
+    Run(2, [&](DWORD timeout) {
+        if (g_frames.size() == 1) {
+            host::Advance(timeout);
+            PostMessageA(g_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+        }
+    });
+    ASSERT_EQ(g_frames.size(), 2u);
+    EXPECT_EQ(g_frames[1].mouseDown, 1);
+}
+
+TEST_F(App, LatchesHoldForOneFrame) {
+    struct Case {
+        std::vector<UINT> between;  // messages posted between frame 1 and 2
+        uint8_t down, up;
+    };
+    const Case cases[] = {
+        {{WM_LBUTTONDOWN, WM_LBUTTONUP}, 1, 1},
+        {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}, 1, 1},
+        {{WM_LBUTTONUP}, 0, 1},
+        {{WM_KEYDOWN}, 1, 0},  // Enter
+        {{}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        bool posted = false;
+        Run(3, [&](DWORD) {
+            if (!posted && g_frames.size() == 1) {
+                posted = true;
+                for (UINT m : c.between) PostMessageA(g_hWnd, m, m == WM_KEYDOWN ? VK_RETURN : 0, 0);
+            }
+        });
+        ASSERT_EQ(g_frames.size(), 3u);
+        EXPECT_EQ(g_frames[1].mouseDown, c.down);
+        EXPECT_EQ(g_frames[1].mouseUp, c.up);
+        EXPECT_EQ(g_frames[2].mouseDown, 0);
+        EXPECT_EQ(g_frames[2].mouseUp, 0);
+        TearDown();
+    }
+}
+
+TEST_F(App, FrameReadsCursorAndOriginAndStartsFull) {
+    host::MoveCursorToClient(g_hWnd, 123, 45);
+    POINT origin = {0, 0};
+    ClientToScreen(g_hWnd, &origin);
+    g_drawMode = DRAW_DIRTY;
+    RunFrame();
+    RunFrame();
+    ASSERT_EQ(g_frames.size(), 2u);
+    for (const FrameSeen& f : g_frames) {
+        EXPECT_EQ(f.drawMode, DRAW_FULL);
+        EXPECT_EQ(f.cursor.x - f.origin.x, 123);
+        EXPECT_EQ(f.cursor.y - f.origin.y, 45);
+        EXPECT_EQ(f.origin.x, origin.x);
+        EXPECT_EQ(f.origin.y, origin.y);
+    }
+    EXPECT_EQ(host::LiveDCs(), 0);
+}
+
+TEST_F(App, SoundPostedByATaskPlaysAtTheNextFrameBeforeItsTasks) {
+    g_postInFrame = SE_WALL;
+    RunFrame();
+    EXPECT_TRUE(host::SoundCalls().empty());
+    g_postInFrame = 0;
+    RunFrame();
+    ASSERT_EQ(host::SoundCalls().size(), 2u);  // stop, then the event
+    EXPECT_EQ(host::SoundCalls()[0].sound, nullptr);
+    EXPECT_EQ(host::SoundCalls()[1].flags, DWORD(SND_ASYNC | SND_NODEFAULT | SND_MEMORY));
+    EXPECT_EQ(g_pendingSound, 0);
+}
+
+TEST_F(App, EraseBeforeTheBackBufferExistsFallsBackToBlack) {
+    UpdateWindow(g_hWnd);
+    g_drawMode = DRAW_DIRTY;
+    SendMessageA(g_hWnd, WM_ERASEBKGND, 0, 0);
+    EXPECT_EQ(host::ScreenPixel(g_hWnd, 10, 10), 0u);
+    EXPECT_EQ(host::LiveDCs(), 0);
+}
+
+TEST_F(App, WindowCreationFailuresGiveANullHandle) {
+    for (const char* call : {"RegisterClassExA", "CreateWindowExA", "SetWindowPos"}) {
+        host::Reset();
+        host::FailNext(call);
+        EXPECT_EQ(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW), nullptr) << call;
+    }
+}
+
+TEST_F(App, WinMainEndsWithZeroWhenEscapeComesBeforeTheMenu) {
+    host::Reset();
+    host::SetCommandLine("\"C:\\Games\\Velmora\\velmora.exe\"");
+    host::SetIdleHook([](DWORD) {
+        if (host::MainWindow()) host::PressKey(host::MainWindow(), VK_ESCAPE);
+    });
+    host::SetTimeLimit(60000);
+    EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOW), 0);
+    EXPECT_FALSE(host::TimedOut());
+    EXPECT_STREQ(g_appDir, "C:\\Games\\Velmora\\");
+    // All sound is stopped on the way out.
+    ASSERT_FALSE(host::SoundCalls().empty());
+    EXPECT_EQ(host::SoundCalls().back().sound, nullptr);
+}
+
+TEST(ProgramDirectoryCodePage932, TrailBytesAreNeverSeparators) {
+    host::Reset();
+    host::SetCodePage(932);
+    struct Case {
+        const char* line;
+        const char* dir;
+    };
+    const Case cases[] = {
+        {"\"C:\\Game\\\x95\x5C.exe\"", "C:\\Game\\"},      // 0x95 0x5C is one character
+        {"C:\\\x95\x5C\\a.exe", "C:\\\x95\x5C\\"},
+        {"C:\\dir\\\x95", "C:\\dir\\"},                   // a lead byte at the end ends the scan
+        {"\x95\"\\x", "\x95\"\\"},                      // a trail byte may be a quote
+    };
+    for (const Case& c : cases) {
+        GetProgramDirectory(c.line);
+        EXPECT_STREQ(g_appDir, c.dir) << c.line;
+    }
+    host::SetCodePage(65001);
+    GetProgramDirectory("\"C:\\Game\\\x95\x5C.exe\"");
+    EXPECT_STREQ(g_appDir, "C:\\Game\\\x95\\");
+    host::Reset();
+}
+
+}  // namespace

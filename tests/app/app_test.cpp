@@ -1,0 +1,151 @@
+// Program entry and main window: the behaviours that hold on Windows and in
+// the host stand-in alike.
+#include "app/app.h"
+
+#include "app/game_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Dir(const std::string& line) {
+    GetProgramDirectory(line.c_str());
+    return g_appDir;
+}
+
+TEST(ProgramDirectory, TakesEverythingUpToTheLastBackslash) {
+    struct Case {
+        const char* line;
+        const char* dir;
+    };
+    const Case cases[] = {
+        {"\"C:\\Apps\\Table\\prog.exe\"", "C:\\Apps\\Table\\"},
+        {"C:\\Apps\\Table\\prog.exe", "C:\\Apps\\Table\\"},
+        {"\"C:\\Apps\\prog.exe\" D:\\x", "C:\\Apps\\prog.exe D:\\"},  // an argument's backslash counts too
+        {"prog.exe", "\\"},
+        {"", "\\"},
+        {"\"C:\\\"", "C:\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Dir(c.line), c.dir) << c.line;
+}
+
+TEST(ProgramDirectory, OverlongLineIsCutToAPrefixEndingInABackslash) {
+    const std::string longName(300, 'a');
+    EXPECT_EQ(Dir("C:\\" + longName + "\\prog.exe"), "C:\\");
+    EXPECT_EQ(Dir(longName), "\\");
+    EXPECT_EQ(Dir(std::string(400, '\\')), std::string(255, '\\'));
+
+    // The last byte that can still be the closing backslash is byte 254.
+    const std::string fits = std::string(254, 'd') + "\\x.exe";  // backslash stored at 254
+    EXPECT_EQ(Dir(fits), std::string(254, 'd') + "\\");
+    const std::string misses = "C:\\" + std::string(252, 'd') + "\\x.exe";  // backslash would go at 255
+    EXPECT_EQ(Dir(misses), "C:\\");
+    EXPECT_LT(std::strlen(g_appDir), sizeof g_appDir);
+}
+
+TEST(AppDirPath, AppendsForOneCallAndRestores) {
+    GetProgramDirectory("\"C:\\Velmora\\velmora.exe\"");
+    {
+        AppDirPath path("data1.dat");
+        ASSERT_TRUE(path.Fits());
+        EXPECT_STREQ(path.Path(), "C:\\Velmora\\data1.dat");
+    }
+    EXPECT_STREQ(g_appDir, "C:\\Velmora\\");
+
+    GetProgramDirectory((std::string(250, 'd') + "\\x").c_str());  // 251 bytes of directory
+    {
+        AppDirPath path("data1.dat");
+        EXPECT_FALSE(path.Fits());
+        EXPECT_EQ(std::strlen(g_appDir), 251u);
+    }
+    EXPECT_EQ(std::strlen(g_appDir), 251u);
+    {
+        AppDirPath path("abcd");  // 251 + 4 + the zero is exactly 256
+        EXPECT_TRUE(path.Fits());
+    }
+}
+
+// One window for the suite: creating a window under Wine takes a while.
+class MainWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW); }
+    static void TearDownTestSuite() {
+        DestroyWindow(g_hWnd);
+        UnregisterClassA("Velmora", GetModuleHandleA(nullptr));
+        g_hWnd = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(g_hWnd, nullptr); }
+    void TearDown() override {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+};
+
+TEST_F(MainWindow, HasAFixedClientAreaAndTheGameTitle) {
+    RECT client;
+    ASSERT_TRUE(GetClientRect(g_hWnd, &client));
+    EXPECT_EQ(client.right - client.left, 600);
+    EXPECT_EQ(client.bottom - client.top, 440);
+
+    char title[64] = {};
+    GetWindowTextA(g_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "Tundrel 「 ヴェルモラ 」");
+
+    const LONG_PTR style = GetWindowLongPtrA(g_hWnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_EQ(g_active, 1);
+}
+
+TEST_F(MainWindow, MouseAndEnterAreLatched) {
+    g_mouseDown = g_mouseUp = 0;
+    SendMessageA(g_hWnd, WM_LBUTTONDOWN, 1, 0);
+    SendMessageA(g_hWnd, WM_LBUTTONDOWN, 1, 0);
+    EXPECT_EQ(g_mouseDown, 1);
+    EXPECT_EQ(g_mouseUp, 0);
+    SendMessageA(g_hWnd, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(g_mouseUp, 1);
+
+    g_mouseDown = g_mouseUp = 0;
+    EXPECT_EQ(SendMessageA(g_hWnd, WM_KEYDOWN, VK_RETURN, 0), 0);
+    EXPECT_EQ(g_mouseDown, 1);
+    g_mouseDown = 0;
+    SendMessageA(g_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(g_mouseDown, 0);
+    EXPECT_EQ(g_mouseUp, 0);
+}
+
+TEST_F(MainWindow, EscapeQuitsBeforeTheFirstMenuAndReturnsToItAfter) {
+    g_prevState = GS_LOAD;
+    g_gameState = GS_PLAY;
+    SendMessageA(g_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_EQ(g_gameState, GS_PLAY);
+
+    g_prevState = GS_MENU;
+    SendMessageA(g_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(g_gameState, GS_MENU);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    g_prevState = 0;
+    g_gameState = GS_PLAY;
+}
+
+TEST_F(MainWindow, ActivationSwitchesFrames) {
+    SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(g_active, 0);
+    SendMessageA(g_hWnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(g_active, 1);
+    SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(g_active, 1);
+}
+
+}  // namespace
