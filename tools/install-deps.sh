@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing Velmora need,
+# when any of them is missing. Needs root (or sudo) only when it installs.
+#   tools/install-deps.sh          everything (build, Wine, tests, fuzzing)
+#   tools/install-deps.sh play     only what playing under Wine needs
+set -euo pipefail
+
+PLAY_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils fonts-ipafont"
+TEST_PACKAGES="$PLAY_PACKAGES g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
+
+packages=$TEST_PACKAGES
+[ "${1:-}" = "play" ] && packages=$PLAY_PACKAGES
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO="sudo"
+else
+  echo "These Debian packages are missing and installing them needs root:$missing" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds Velmora for Windows if needed and starts it: directly on Windows
+# (Git Bash or MSYS2), under Wine elsewhere. Installs missing Debian packages.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+case "$(uname -s)" in
+  MINGW*|MSYS*|CYGWIN*)
+    cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/play --target velmora velmora_data
+    exec build/play/bin/velmora.exe
+    ;;
+esac
+
+tools/install-deps.sh play
+cmake -S . -B build/play -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DVELMORA_BUILD_TESTS=OFF >/dev/null
+ninja -C build/play velmora velmora_data
+# On a desktop the game opens on the user's own display; without one, on a
+# virtual display (see tools/wine-env.sh).
+# shellcheck source=tools/wine-env.sh
+. tools/wine-env.sh "${WINEPREFIX:-$HOME/.velmora-wine}"
+status=0
+(cd build/play/bin && wine velmora.exe) || status=$?
+velmora_wine_stop
+exit $status

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs every test: the native build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows build under Wine, and a short run of
+# every fuzz target. Installs missing packages first.
+#   tools/test.sh            everything
+#   FUZZ_SECONDS=60 tools/test.sh   longer fuzz runs
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-10}
+passed=0
+failed=0
+
+# Counts the tests of one CTest run from its summary line.
+run_ctest() {
+  local dir=$1 log
+  log=$(mktemp)
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j "$2" 2>&1 | tee "$log" || status=1
+  local line total bad
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    total=$(echo "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
+    bad=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/')
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  else
+    failed=$((failed + 1))
+  fi
+  rm -f "$log"
+  return $status
+}
+
+status=0
+
+echo "== native build (sanitizers)"
+cmake -S . -B build/native -G Ninja -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+ninja -C build/native
+run_ctest build/native "$jobs" || status=1
+
+echo "== Windows build under Wine"
+cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build/win
+# shellcheck source=tools/wine-env.sh
+. tools/wine-env.sh "$PWD/build/wine-prefix"
+run_ctest build/win 1 || status=1
+velmora_wine_stop
+
+echo "== fuzz targets, ${fuzz_seconds} s each"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DVELMORA_BUILD_FUZZ=ON -DVELMORA_SANITIZE=ON \
+  -DVELMORA_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build/fuzz
+for target in build/fuzz/bin/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus=()
+  [ -d "fuzz/corpus/$name" ] && corpus=("fuzz/corpus/$name")
+  if "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "${corpus[@]}" >"build/fuzz/$name.log" 2>&1; then
+    echo "$name: $(grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs, clean"
+    passed=$((passed + 1))
+  else
+    echo "$name: FAILED (build/fuzz/$name.log)"
+    tail -n 40 "build/fuzz/$name.log"
+    failed=$((failed + 1))
+    status=1
+  fi
+done
+
+echo "tests: $passed passed, $failed failed"
+exit $status
