@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The real program: its window, its title and frame, and Escape before the
+# settings menu has been used ending it with exit code 0.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+start_velmora "$1"
+w=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+[ "$(client_size "$w")" = 600x440 ] || fail "client area is $(client_size "$w")"
+[ "$(xdotool getwindowname "$w")" = "$VELMORA_TITLE" ] || fail "title is $(xdotool getwindowname "$w")"
+
+# The window manager hints list what the frame offers: no maximise, no resize.
+funcs=$(xprop -id "$w" _MOTIF_WM_HINTS | sed -E 's/.*= *[^,]+, *([^,]+),.*/\1/')
+(( (funcs & 0x10) == 0 )) || fail "window can be maximised (functions $funcs)"
+(( (funcs & 0x02) == 0 )) || fail "window can be resized (functions $funcs)"
+(( (funcs & 0x08) != 0 )) || fail "window cannot be minimised (functions $funcs)"
+
+# Escape to the main window before any menu. While a splash picture is up the
+# main window takes no input, so click the splashes away and try again; once
+# the menu is open, Escape is its cancel and ends the program the same way.
+for _ in $(seq 1 20); do
+  running || break
+  xdotool key --window "$w" Escape 2>/dev/null
+  sleep 0.5
+  running || break
+  menu=$(xdotool search --name "ゲームメニュー" 2>/dev/null | head -n 1)
+  if [ -n "$menu" ]; then
+    xdotool key --window "$menu" Escape 2>/dev/null
+  else
+    xdotool mousemove 512 384 click 1 2>/dev/null
+  fi
+  sleep 0.5
+done
+rc=$(wait_exit 10) || fail "program did not end"
+[ "$rc" = 0 ] || fail "exit code $rc"
+echo "PASS: window 600x440, title, frame, Escape ends with 0"
