@@ -1,7 +1,210 @@
-// Placeholder until the scene composition lands: the window stays black.
 #include "gfx/scene.h"
 
-int32_t g_drawMode;
-int32_t g_bgIndex;
-int ComposeFrame() { return 0; }
-int Present(HDC) { return 0; }
+#include "gfx/sprite_list.h"
+#include "gfx/surface.h"
+
+#include <cstring>
+#include <initializer_list>
+
+int32_t g_drawMode = DRAW_FULL;
+int32_t g_bgIndex = -1;
+SpriteSlot* g_playerMalletSprite;
+SpriteSlot* g_comMalletSprite;
+SpriteSlot* g_puckSprite;
+POINT g_prevPlayerMalletPos;
+POINT g_prevComMalletPos;
+POINT g_prevPuckPos;
+
+const FrameDef FRAME_DEFS[FRAME_COUNT + 1] = {
+    {0, 0, 0, 0, 0},          // frame 0 is never drawn
+    {0, 0, 0, 32, 32},        // 1 puck
+    {0, 32, 0, 31, 31},       // 2 player's mallet
+    {0, 64, 0, 31, 31},       // 3 computer's mallet
+    {0, 96, 0, 16, 16},       // 4 score lamp, lit
+    {0, 96, 16, 16, 16},      // 5 score lamp, dark
+    {0, 256, 0, 64, 64},      // 6..10 opponent portraits, weakest first
+    {0, 320, 0, 64, 64},
+    {0, 384, 0, 64, 64},
+    {0, 256, 64, 64, 64},
+    {0, 320, 64, 64, 64},
+    {0, 0, 32, 128, 24},      // 11 PAUSE button, lit
+    {0, 0, 64, 128, 32},      // 12 SOUND button, lit
+    {0, 0, 96, 128, 32},      // 13 EXIT button, lit
+    {0, 128, 32, 128, 32},    // 14 HELP button, lit
+    {0, 128, 64, 128, 32},    // 15 NEW GAME button, lit
+    {0, 0, 128, 264, 64},     // 16..20 banners ROUND 1..5
+    {0, 0, 192, 264, 64},
+    {0, 0, 256, 264, 64},
+    {0, 0, 320, 264, 64},
+    {0, 264, 320, 264, 64},
+    {0, 264, 128, 240, 64},   // 21 GAME OVER
+    {0, 264, 192, 240, 64},   // 22 YOU LOSE
+    {0, 264, 256, 240, 64},   // 23 YOU WIN!!
+};
+
+namespace {
+
+constexpr int32_t IMAGE_COUNT = 2;
+
+// A copy of width x height pixels from one display position to another.
+struct Span {
+    int64_t srcX, srcY, dstX, dstY, width, height;
+};
+
+// Cuts a span to the parts that lie inside both surfaces; false when nothing is left.
+bool ClipSpan(Span& s, const CDibSurface& source, const CDibSurface& destination) {
+    if (!source.HasPicture() || !destination.HasPicture()) return false;
+    const int64_t leftCut = s.srcX < 0 || s.dstX < 0 ? -(s.srcX < s.dstX ? s.srcX : s.dstX) : 0;
+    const int64_t topCut = s.srcY < 0 || s.dstY < 0 ? -(s.srcY < s.dstY ? s.srcY : s.dstY) : 0;
+    s.srcX += leftCut;
+    s.dstX += leftCut;
+    s.width -= leftCut;
+    s.srcY += topCut;
+    s.dstY += topCut;
+    s.height -= topCut;
+    const int64_t right = source.Width() - s.srcX < destination.Width() - s.dstX ? source.Width() - s.srcX
+                                                                                   : destination.Width() - s.dstX;
+    const int64_t bottom = source.Height() - s.srcY < destination.Height() - s.dstY
+                               ? source.Height() - s.srcY
+                               : destination.Height() - s.dstY;
+    if (s.width > right) s.width = right;
+    if (s.height > bottom) s.height = bottom;
+    return s.width > 0 && s.height > 0;
+}
+
+CDibSurface* Picture(int32_t index) { return index >= 0 && index < IMAGE_COUNT ? &g_images[index] : nullptr; }
+
+void ClearBackBuffer() { std::memset(g_backBuffer.bits, 0, g_backBuffer.ByteCount()); }
+
+void RestoreSquare(const CDibSurface& background, POINT at) {
+    CopyBlock(background, g_backBuffer, at.x, at.y, DIRTY_SQUARE, DIRTY_SQUARE);
+}
+
+void PresentSquare(HDC hdc, POINT at) {
+    Span s = {at.x, at.y, at.x, at.y, DIRTY_SQUARE, DIRTY_SQUARE};
+    if (!ClipSpan(s, g_backBuffer, g_backBuffer)) return;
+    g_backBuffer.Blit(hdc, static_cast<int32_t>(s.dstX), static_cast<int32_t>(s.dstY), static_cast<int32_t>(s.width),
+                      static_cast<int32_t>(s.height), static_cast<int32_t>(s.srcX), static_cast<int32_t>(s.srcY));
+}
+
+POINT PositionOf(const SpriteSlot& slot) { return {slot.x, slot.y}; }
+
+}  // namespace
+
+int ComposeFrame() {
+    if (!g_backBuffer.HasPicture()) return 0;
+    RestoreBackground(g_bgIndex);
+    g_spriteList.Render(&g_backBuffer);
+    return 1;
+}
+
+int RestoreBackground(int32_t index) {
+    if (!g_backBuffer.HasPicture()) return 1;
+    // A background that is missing (never loaded, or failed to) shows as black, like none at all.
+    const CDibSurface* background = Picture(index);
+    if (!background || !background->HasPicture()) {
+        ClearBackBuffer();
+        return 1;
+    }
+    if (g_drawMode == DRAW_DIRTY) {
+        RestoreSquare(*background, g_prevPlayerMalletPos);
+        RestoreSquare(*background, g_prevComMalletPos);
+        RestoreSquare(*background, g_prevPuckPos);
+    } else if (background->Width() == g_backBuffer.Width() && background->Height() == g_backBuffer.Height()) {
+        std::memcpy(g_backBuffer.bits, background->bits, g_backBuffer.ByteCount());
+    } else {
+        ClearBackBuffer();
+        CopyBlock(*background, g_backBuffer, 0, 0, g_backBuffer.Width(), g_backBuffer.Height());
+    }
+    return 1;
+}
+
+void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, int32_t y, int32_t width,
+               int32_t height) {
+    Span s = {x, y, x, y, width, height};
+    if (!ClipSpan(s, source, destination)) return;
+    const int32_t left = static_cast<int32_t>(s.dstX);
+    const int32_t top = static_cast<int32_t>(s.dstY);
+    for (int32_t r = 0; r < s.height; ++r)
+        std::memcpy(destination.PixelAt(left, top + r), source.PixelAt(left, top + r), static_cast<size_t>(s.width));
+}
+
+int32_t CSpriteList::Render(CDibSurface* destination) {
+    if (!images) return 0;
+    dstSurface = destination;
+    dstStride = destination->Stride();
+    if (g_drawMode == DRAW_DIRTY) {
+        for (SpriteSlot* sprite : {g_playerMalletSprite, g_comMalletSprite, g_puckSprite})
+            if (sprite && sprite->frame != 0) BlitSprite(*sprite);
+        return 1;
+    }
+    for (int32_t s = slots[SLOT_HEAD].next; slots[s].next != 0; s = slots[s].next)
+        if (slots[s].frame != 0) BlitSprite(slots[s]);
+    return 1;
+}
+
+void CSpriteList::BlitSprite(const SpriteSlot& slot) {
+    if (slot.frame < 1 || slot.frame > FRAME_COUNT) return;
+    const FrameDef& f = FRAME_DEFS[slot.frame];
+    srcPicture = &images[f.image];
+    srcStride = srcPicture->Stride();
+    if (!srcPicture->HasPicture()) return;
+    colorKey = *srcPicture->PixelAt(0, 0);
+
+    Span s = {f.x, f.y, slot.x, slot.y, f.width, f.height};
+    if (!ClipSpan(s, *srcPicture, *dstSurface)) return;
+    const uint8_t* from = srcPicture->PixelAt(static_cast<int32_t>(s.srcX), static_cast<int32_t>(s.srcY));
+    uint8_t* to = dstSurface->PixelAt(static_cast<int32_t>(s.dstX), static_cast<int32_t>(s.dstY));
+    for (int64_t r = 0; r < s.height; ++r, from -= srcStride, to -= dstStride)
+        CopyKeyedRow(to, from, static_cast<int32_t>(s.width), colorKey);
+}
+
+// Eight pixels at a time: a byte mask marks the pixels that differ from the
+// key, and only those are taken from the source.
+void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
+    constexpr uint64_t ONES = 0x0101010101010101ull;
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t keys = ONES * key;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t from;
+        std::memcpy(&from, src + i, 8);
+        const uint64_t diff = from ^ keys;
+        // High bit of every byte that is non-zero; no carry crosses a byte.
+        const uint64_t differs = (((diff & LOW7) + LOW7) | diff) & ~LOW7;
+        if (differs == 0) continue;
+        const uint64_t mask = (differs >> 7) * 0xFF;
+        uint64_t to;
+        std::memcpy(&to, dst + i, 8);
+        to = (to & ~mask) | (from & mask);
+        std::memcpy(dst + i, &to, 8);
+    }
+    for (; i < count; ++i)
+        if (src[i] != key) dst[i] = src[i];
+}
+
+int Present(HDC hdc) {
+    if (!g_backBuffer.HasPicture()) return 0;
+    PaletteBracket bracket(&g_palette, hdc);
+    if (g_drawMode == DRAW_DIRTY)
+        PresentDirty(hdc);
+    else
+        g_backBuffer.Blit(hdc, 0, 0, BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT, 0, 0);
+    return 1;
+}
+
+void PresentDirty(HDC hdc) {
+    PresentSquare(hdc, g_prevPlayerMalletPos);
+    PresentSquare(hdc, g_prevComMalletPos);
+    PresentSquare(hdc, g_prevPuckPos);
+    for (const SpriteSlot* sprite : {g_playerMalletSprite, g_comMalletSprite, g_puckSprite})
+        if (sprite) PresentSquare(hdc, PositionOf(*sprite));
+}
+
+int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
+                    int32_t srcY) {
+    PaletteBracket bracket(&g_palette, hdc);
+    RealizePalette(hdc);
+    if (CDibSurface* picture = Picture(index)) picture->Blit(hdc, x, y, width, height, srcX, srcY);
+    return 1;
+}

@@ -11,6 +11,8 @@ class CDibSurface;
 constexpr int32_t DRAW_FULL = 0;
 constexpr int32_t DRAW_DIRTY = 1;
 constexpr int32_t FRAME_COUNT = 23;
+// The square around a game sprite that a dirty frame restores and presents.
+constexpr int32_t DIRTY_SQUARE = 32;
 
 struct FrameDef {
     uint16_t image;
@@ -19,6 +21,7 @@ struct FrameDef {
     uint16_t width;
     uint16_t height;
 };
+static_assert(sizeof(FrameDef) == 10, "five 16-bit fields");
 
 // Frames by id 1..23; entry 0 is unused (frame 0 is never drawn).
 extern const FrameDef FRAME_DEFS[FRAME_COUNT + 1];
@@ -40,3 +43,7 @@ int Present(HDC hdc);
 void PresentDirty(HDC hdc);
 int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                     int32_t srcY);
+
+// The colour-keyed copy of one row: every source byte that differs from key
+// is stored at the same offset of dst.
+void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key);

@@ -8,11 +8,12 @@ class CDibSurface;
 constexpr int32_t SPRITE_SLOTS = 20;
 constexpr int32_t SLOT_HEAD = 0;
 constexpr int32_t SLOT_TAIL = 1;
+constexpr int32_t FIRST_SPRITE_SLOT = 2;
 
 struct SpriteSlot {
     uint8_t priority;  // drawing order key; 0 marks a free slot
-    int32_t index;
-    int32_t next;
+    int32_t index;     // the slot's own number while in use, 0 when free
+    int32_t next;      // 0 only at the tail
     int32_t prev;
     int32_t x;
     int32_t y;
