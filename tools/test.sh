@@ -36,7 +36,7 @@ run_ctest() {
 status=0
 
 echo "== native build (sanitizers)"
-cmake -S . -B build/native -G Ninja -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build/native -G Ninja -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build/native
 run_ctest build/native "$jobs" || status=1
 
