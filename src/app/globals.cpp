@@ -9,3 +9,5 @@ CTaskList g_taskList;
 CGamePalette g_palette;
 CDibSurface g_backBuffer;
 CDibSurface g_images[2];
+CDibSurface g_splashImage;
+CGamePalette g_splashPalette;

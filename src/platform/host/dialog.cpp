@@ -1,16 +1,235 @@
-// Modal dialogs of the host stand-in.
+// Modal dialogs of the host stand-in: templates read from the compiled
+// resources, controls made from them, the button behaviour a dialog relies on
+// (clicks, auto radio groups, the default push button, owner drawing) and the
+// modal loop with Enter and Escape.
+//
+// Dialog units become pixels through the template font's base units. The
+// stand-in has no fonts, so it models one: a character cell as high as the
+// point size at 96 dpi plus 15 % leading, and half as wide on average. For 8
+// and 9 point this gives the 6 x 12 and 7 x 14 base units that the Windows
+// build shows under Wine.
 #include "internal.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 
 namespace host::detail {
 namespace {
 
+// The work area that DS_CENTER centres in: one 1024 x 768 monitor.
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+// Base units of a template without DS_SETFONT (the system font).
+constexpr int SYSTEM_BASE_X = 8;
+constexpr int SYSTEM_BASE_Y = 16;
+constexpr WORD EXTENDED_SIGNATURE = 0xFFFF;
+constexpr ULONG_PTR TEMPLATE_TYPE = 5;
+
+// ---- the template records, as the resource compiler writes them ------------
+#pragma pack(push, 2)
+struct DlgTemplate {
+    DWORD style;
+    DWORD exStyle;
+    WORD count;
+    short x, y, cx, cy;
+};
+struct DlgItemTemplate {
+    DWORD style;
+    DWORD exStyle;
+    short x, y, cx, cy;
+    WORD id;
+};
+struct DlgTemplateEx {
+    WORD version;
+    WORD signature;
+    DWORD helpId;
+    DWORD exStyle;
+    DWORD style;
+    WORD count;
+    short x, y, cx, cy;
+};
+struct DlgItemTemplateEx {
+    DWORD helpId;
+    DWORD exStyle;
+    DWORD style;
+    short x, y, cx, cy;
+    DWORD id;
+};
+#pragma pack(pop)
+static_assert(sizeof(DlgTemplate) == 18, "classic dialog header is 18 bytes");
+static_assert(sizeof(DlgItemTemplate) == 18, "classic item header is 18 bytes");
+static_assert(sizeof(DlgTemplateEx) == 26, "extended dialog header is 26 bytes");
+static_assert(sizeof(DlgItemTemplateEx) == 24, "extended item header is 24 bytes");
+
+struct ItemSpec {
+    DWORD style = 0, exStyle = 0;
+    RECT units = {};  // x, y, width, height in dialog units
+    int id = 0;
+    std::string className;
+    std::string text;
+};
+
+struct TemplateSpec {
+    DWORD style = 0, exStyle = 0;
+    RECT units = {};
+    std::string className;
+    std::string title;
+    int pointSize = 0;
+    std::vector<ItemSpec> items;
+};
+
+void PutUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Bounded reading of a template; any read past its end marks it broken.
+class TemplateReader {
+public:
+    TemplateReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool Ok() const { return m_ok; }
+
+    template <class T>
+    T Record() {
+        T value = {};
+        if (Take(sizeof(T))) std::memcpy(&value, m_data + m_at - sizeof(T), sizeof(T));
+        return value;
+    }
+    WORD Word() { return Record<WORD>(); }
+    BYTE Byte() { return Record<BYTE>(); }
+    void AlignDword() { Take(((m_at + 3) & ~size_t(3)) - m_at); }
+    void Skip(size_t n) { Take(n); }
+
+    // A zero-terminated UTF-16 string, as the process code page (UTF-8) sees it.
+    std::string String() {
+        std::string out;
+        for (;;) {
+            const WORD c = Word();
+            if (!m_ok || c == 0) return out;
+            uint32_t code = c;
+            if (c >= 0xD800 && c < 0xDC00) {
+                const WORD low = Word();
+                code = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            }
+            PutUtf8(out, code);
+        }
+    }
+    // A string, or 0xFFFF and an ordinal (given back as "#n"); 0 alone is empty.
+    std::string StringOrOrdinal() {
+        const WORD first = Word();
+        if (first == 0) return std::string();
+        if (first == 0xFFFF) return "#" + std::to_string(Word());
+        m_at -= sizeof(WORD);
+        return String();
+    }
+
+private:
+    bool Take(size_t n) {
+        if (!m_ok || n > m_size - m_at) {
+            m_ok = false;
+            return false;
+        }
+        m_at += n;
+        return true;
+    }
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+    bool m_ok = true;
+};
+
+RECT Units(short x, short y, short cx, short cy) { return {x, y, cx, cy}; }
+
+// The predefined control classes that a template names by ordinal.
+std::string ClassOfOrdinal(const std::string& name) {
+    static const char* const NAMES[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+    if (name.size() < 2 || name[0] != '#') return name;
+    const int ordinal = std::atoi(name.c_str() + 1);
+    return ordinal >= 0x80 && ordinal <= 0x85 ? NAMES[ordinal - 0x80] : name;
+}
+
+void ReadItems(TemplateReader& r, bool extended, int count, TemplateSpec& spec) {
+    for (int i = 0; i < count && r.Ok(); ++i) {
+        r.AlignDword();
+        ItemSpec item;
+        if (extended) {
+            const auto h = r.Record<DlgItemTemplateEx>();
+            item.style = h.style;
+            item.exStyle = h.exStyle;
+            item.units = Units(h.x, h.y, h.cx, h.cy);
+            item.id = static_cast<int>(h.id);
+        } else {
+            const auto h = r.Record<DlgItemTemplate>();
+            item.style = h.style;
+            item.exStyle = h.exStyle;
+            item.units = Units(h.x, h.y, h.cx, h.cy);
+            item.id = static_cast<short>(h.id);  // a WORD id of 0xFFFF is -1
+        }
+        item.className = ClassOfOrdinal(r.StringOrOrdinal());
+        item.text = r.StringOrOrdinal();
+        r.Skip(r.Word());  // creation data for the control
+        spec.items.push_back(item);
+    }
+}
+
+// Reads a classic (DLGTEMPLATE) or extended (DLGTEMPLATEEX) template.
+bool ParseTemplate(const uint8_t* data, size_t size, TemplateSpec& spec) {
+    TemplateReader r(data, size);
+    const auto probe = TemplateReader(data, size).Record<DlgTemplateEx>();
+    const bool extended = size >= sizeof(DlgTemplateEx) && probe.version == 1 && probe.signature == EXTENDED_SIGNATURE;
+    int count = 0;
+    if (extended) {
+        const auto h = r.Record<DlgTemplateEx>();
+        spec.style = h.style;
+        spec.exStyle = h.exStyle;
+        spec.units = Units(h.x, h.y, h.cx, h.cy);
+        count = h.count;
+    } else {
+        const auto h = r.Record<DlgTemplate>();
+        spec.style = h.style;
+        spec.exStyle = h.exStyle;
+        spec.units = Units(h.x, h.y, h.cx, h.cy);
+        count = h.count;
+    }
+    r.StringOrOrdinal();  // menu: dialogs here have none
+    spec.className = r.StringOrOrdinal();
+    spec.title = r.String();
+    if (spec.style & DS_SETFONT) {
+        spec.pointSize = r.Word();
+        if (extended) {
+            r.Word();  // weight
+            r.Byte();  // italic
+            r.Byte();  // character set
+        }
+        r.String();  // typeface: the stand-in has one modelled font
+    }
+    ReadItems(r, extended, count, spec);
+    return r.Ok();
+}
+
+// ---- dialogs and their controls --------------------------------------------
 struct Dialog {
     DLGPROC proc = nullptr;
     bool ended = false;
     INT_PTR result = 0;
     int templateId = 0;
+    int baseX = SYSTEM_BASE_X;
+    int baseY = SYSTEM_BASE_Y;
 };
 
 std::map<Window*, Dialog>& Dialogs() {
@@ -23,68 +242,281 @@ Dialog* DialogOf(Window* w) {
     return it == Dialogs().end() ? nullptr : &it->second;
 }
 
+// The button that holds the mouse between a press and its release.
+Window*& Captured() {
+    static Window* w = nullptr;
+    return w;
+}
+
+// Rounds half away from zero, as MulDiv does.
+int MulDivRound(int value, int numerator, int denominator) {
+    const long long p = static_cast<long long>(value) * numerator;
+    return static_cast<int>(p >= 0 ? (p + denominator / 2) / denominator : -((-p + denominator / 2) / denominator));
+}
+
+RECT ToPixels(const Dialog& d, const RECT& units) {
+    return {MulDivRound(units.left, d.baseX, 4), MulDivRound(units.top, d.baseY, 8),
+            MulDivRound(units.right, d.baseX, 4), MulDivRound(units.bottom, d.baseY, 8)};
+}
+
+DWORD ButtonType(const Window* w) { return w->style & BS_TYPEMASK; }
+
+bool IsButton(const Window* w) {
+    std::string c = w->className;
+    for (char& ch : c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return c == "BUTTON";
+}
+
+// Group boxes and plain static texts let clicks through to what lies beneath.
+bool TakesClicks(const Window* w) {
+    if (!w->visible || !w->enabled || w->destroyed) return false;
+    if (IsButton(w)) return ButtonType(w) != BS_GROUPBOX;
+    return false;
+}
+
+// Client rectangle of a child in its parent's client coordinates.
+RECT ChildRect(const Window* child) { return {child->x, child->y, child->x + child->width, child->y + child->height}; }
+
+bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The first control in template order (the top of the Z order) under a point.
+Window* ControlAt(Window* dialog, int x, int y) {
+    for (Window* c : dialog->children)
+        if (TakesClicks(c) && Contains(ChildRect(c), x, y)) return c;
+    return nullptr;
+}
+
+// An auto radio button takes the check mark of its group: the controls from
+// the nearest WS_GROUP at or before it to the next WS_GROUP.
+void CheckInGroup(Window* button) {
+    const std::vector<Window*>& siblings = button->parent->children;
+    const auto at = std::find(siblings.begin(), siblings.end(), button);
+    auto first = at;
+    while (first != siblings.begin() && !((*first)->style & WS_GROUP)) --first;
+    auto last = at + 1;
+    while (last != siblings.end() && !((*last)->style & WS_GROUP)) ++last;
+    for (auto it = first; it != last; ++it)
+        if (*it != button && IsButton(*it) && ButtonType(*it) == BS_AUTORADIOBUTTON && (*it)->checked)
+            Send(*it, BM_SETCHECK, BST_UNCHECKED, 0);
+    Send(button, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void Clicked(Window* button) {
+    if (ButtonType(button) == BS_AUTORADIOBUTTON) CheckInGroup(button);
+    Send(button->parent, WM_COMMAND, MAKEWPARAM(button->id, BN_CLICKED), reinterpret_cast<LPARAM>(ToHandle(button)));
+}
+
+// An owner-drawn button asks its parent to draw it into a device context of its own.
+void DrawOwnerDrawn(Window* button) {
+    HDC dc = GetDC(ToHandle(button));
+    DRAWITEMSTRUCT item = {};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(button->id);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = ToHandle(button);
+    item.hDC = dc;
+    item.rcItem = {0, 0, button->width, button->height};
+    Send(button->parent, WM_DRAWITEM, static_cast<WPARAM>(button->id), reinterpret_cast<LPARAM>(&item));
+    ReleaseDC(ToHandle(button), dc);
+}
+
+// The window procedure of every BUTTON control made from a template.
+LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case BM_GETCHECK:
+        return w->checked;
+    case BM_SETCHECK:
+        w->checked = static_cast<UINT>(wParam);
+        return 0;
+    case BM_CLICK:
+        Send(w, WM_LBUTTONDOWN, 0, 0);
+        Send(w, WM_LBUTTONUP, 0, 0);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        Captured() = w;
+        S().focus = w;
+        return 0;
+    case WM_LBUTTONUP: {
+        if (Captured() != w) return 0;
+        Captured() = nullptr;
+        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+        if (Contains({0, 0, w->width, w->height}, x, y)) Clicked(w);
+        return 0;
+    }
+    case WM_PAINT:
+        w->needsPaint = false;
+        w->needsErase = false;
+        if (ButtonType(w) == BS_OWNERDRAW) DrawOwnerDrawn(w);
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
 LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
     Dialog* d = DialogOf(w);
     if (d && d->proc && d->proc(hwnd, message, wParam, lParam)) return TRUE;
-    if (message == WM_ERASEBKGND) return 1;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CLOSE:  // a dialog closes through its cancel command, never by itself
+        Send(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
 }
 
-// What the system's dialog message handling does with Enter and Escape.
+bool IsInside(const Window* w, const Window* dialog) {
+    for (; w; w = w->parent)
+        if (w == dialog) return true;
+    return false;
+}
+
+bool IsPushButton(const Window* w) {
+    return w && IsButton(w) && (ButtonType(w) == BS_PUSHBUTTON || ButtonType(w) == BS_DEFPUSHBUTTON);
+}
+
+// Enter chooses the focused push button, else the default push button (IDOK if none).
+Window* EnterTarget(Window* dialog) {
+    Window* focus = S().focus;
+    if (IsInside(focus, dialog) && focus != dialog && IsPushButton(focus)) return focus;
+    for (Window* c : dialog->children)
+        if (!c->destroyed && IsButton(c) && ButtonType(c) == BS_DEFPUSHBUTTON) return c;
+    return nullptr;
+}
+
+void SendCommand(Window* dialog, int id, Window* control) {
+    Send(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(ToHandle(control)));
+}
+
+// Keys of the modal loop: all keyboard input goes to the dialog.
 bool TranslateDialogKey(Window* dialog, const MSG& msg) {
     if (msg.message != WM_KEYDOWN) return false;
     if (msg.wParam == VK_RETURN) {
-        Send(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        Window* target = EnterTarget(dialog);
+        SendCommand(dialog, target ? target->id : IDOK, target);
         return true;
     }
     if (msg.wParam == VK_ESCAPE) {
-        Send(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        HWND cancel = GetDlgItem(ToHandle(dialog), IDCANCEL);
+        SendCommand(dialog, IDCANCEL, FromHandle(cancel));
         return true;
     }
     return false;
+}
+
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_LBUTTONDBLCLK; }
+
+// Mouse input as the system delivers it: a held button keeps the mouse, a
+// click on the dialog goes to the control under it, and disabled windows get none.
+bool RouteMouse(Window* dialog, const MSG& msg) {
+    if (!IsMouseMessage(msg.message)) return false;
+    Window* target = FromHandle(msg.hwnd);
+    if (!target || !target->enabled) return true;
+    if (target != dialog) return false;
+    const int x = static_cast<short>(LOWORD(msg.lParam)), y = static_cast<short>(HIWORD(msg.lParam));
+    Window* control = Captured() && IsInside(Captured(), dialog) ? Captured() : ControlAt(dialog, x, y);
+    if (!control) return false;
+    Send(control, msg.message, msg.wParam, MAKELPARAM(x - control->x, y - control->y));
+    return true;
 }
 
 void DefaultDriver(HWND dialog, int templateId) {
     if (templateId != 111) Send(FromHandle(dialog), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
-}  // namespace
-}  // namespace host::detail
+void RegisterDialogClass() {
+    if (S().classes.count("#32770")) return;
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DialogWindowProc;
+    wc.lpszClassName = "#32770";
+    RegisterClassExA(&wc);
+}
 
-using namespace host::detail;
+bool LoadTemplate(LPCSTR name, TemplateSpec& spec) {
+    HRSRC found = FindResourceA(nullptr, name, MAKEINTRESOURCEA(TEMPLATE_TYPE));
+    if (!found) return false;
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
+    return data && ParseTemplate(data, SizeofResource(nullptr, found), spec);
+}
 
-INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
-    State& s = S();
-    const int templateId = IS_INTRESOURCE(templateName) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)) : 0;
-    if (!FindResourceA(nullptr, templateName, MAKEINTRESOURCEA(5))) return -1;
-    Window* ownerWindow = FromHandle(owner);
-
-    static bool registered = false;
-    if (!registered || !s.classes.count("#32770")) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DialogWindowProc;
-        wc.lpszClassName = "#32770";
-        RegisterClassExA(&wc);
-        registered = true;
+// The template's position is that of the client area, in the owner's client
+// coordinates, unless DS_CENTER centres the whole window on the screen.
+void PlaceDialog(Window* w, const TemplateSpec& spec, const RECT& client, Window* owner) {
+    const int frameW = w->width - w->screenW;
+    const int frameH = w->height - w->screenH;
+    const POINT inner = ClientOrigin(w);
+    const int left = inner.x - w->x, top = inner.y - w->y;
+    const int width = client.right + frameW, height = client.bottom + frameH;
+    int x, y;
+    if (spec.style & DS_CENTER) {
+        x = (SCREEN_WIDTH - width) / 2;
+        y = (SCREEN_HEIGHT - height) / 2;
+    } else {
+        const POINT base = owner ? ClientOrigin(owner) : POINT{0, 0};
+        x = base.x + client.left - left;
+        y = base.y + client.top - top;
     }
-    HWND hwnd = CreateWindowExA(0, "#32770", "", WS_POPUP | WS_CAPTION, 0, 0, 200, 100, owner, nullptr, nullptr, nullptr);
-    if (!hwnd) return -1;
+    SetWindowPos(ToHandle(w), nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+bool CreateControls(Window* w, const Dialog& d, const TemplateSpec& spec) {
+    for (const ItemSpec& item : spec.items) {
+        const RECT px = ToPixels(d, item.units);
+        HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
+                                       px.left, px.top, px.right, px.bottom, ToHandle(w),
+                                       reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
+        if (!control) return false;
+        Window* c = FromHandle(control);
+        if (IsButton(c)) c->proc = DialogButtonProc;
+    }
+    return true;
+}
+
+HWND FirstTabStop(Window* w) {
+    for (Window* c : w->children)
+        if (!c->destroyed && c->visible && c->enabled && (c->style & WS_TABSTOP)) return ToHandle(c);
+    return nullptr;
+}
+
+// Makes the dialog window and its controls; null if the template cannot be used.
+Window* CreateDialogWindow(const TemplateSpec& spec, Window* owner, DLGPROC proc, int templateId) {
+    RegisterDialogClass();
+    HWND hwnd = CreateWindowExA(spec.exStyle, "#32770", spec.title.c_str(), spec.style & ~WS_VISIBLE, 0, 0, 100, 100,
+                                ToHandle(owner), nullptr, nullptr, nullptr);
+    if (!hwnd) return nullptr;
     Window* w = FromHandle(hwnd);
-    Dialogs()[w] = Dialog{proc, false, 0, templateId};
-    if (ownerWindow) ownerWindow->enabled = false;
+    Dialog d;
+    d.proc = proc;
+    d.templateId = templateId;
+    if (spec.style & DS_SETFONT) {
+        const int cell = MulDivRound(spec.pointSize, 96 * 115, 72 * 100);
+        d.baseX = cell / 2;
+        d.baseY = cell;
+    }
+    Dialogs()[w] = d;
+    PlaceDialog(w, spec, ToPixels(d, spec.units), owner);
+    if (!CreateControls(w, d, spec)) {
+        DestroyWindow(hwnd);
+        Dialogs().erase(w);
+        return nullptr;
+    }
+    return w;
+}
 
-    proc(hwnd, WM_INITDIALOG, 0, initParam);
-    w->visible = true;
-    Invalidate(w);
-    Activate(w);
-
-    const host::DialogDriver driver = s.dialogDriver ? s.dialogDriver : host::DialogDriver(DefaultDriver);
-    Dialog* d = DialogOf(w);
-    if (!d->ended) driver(hwnd, templateId);
+// The modal loop: messages until EndDialog, the driver at each idle moment.
+void RunModalLoop(Window* w, int templateId) {
+    const host::DialogDriver driver = S().dialogDriver ? S().dialogDriver : host::DialogDriver(DefaultDriver);
+    HWND hwnd = ToHandle(w);
+    if (!DialogOf(w)->ended) driver(hwnd, templateId);
     MSG msg;
-    while (!DialogOf(w)->ended) {
+    while (!DialogOf(w)->ended && !w->destroyed) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             driver(hwnd, templateId);
             if (DialogOf(w)->ended) break;
@@ -95,10 +527,62 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (TranslateDialogKey(w, msg)) continue;
+        if (TranslateDialogKey(w, msg) || RouteMouse(w, msg)) continue;
         DispatchMessageA(&msg);
     }
+}
+
+}  // namespace
+}  // namespace host::detail
+
+using namespace host::detail;
+
+namespace host {
+
+void ClickControl(HWND dialog, int id) {
+    Window* c = FromHandle(GetDlgItem(dialog, id));
+    if (!c) return;
+    ClickClient(dialog, c->x + c->width / 2, c->y + c->height / 2);
+}
+
+void Uncover(HWND window) {
+    Window* w = FromHandle(window);
+    if (!w) return;
+    std::fill(w->screen.begin(), w->screen.end(), 0u);
+    Invalidate(w);
+    for (Window* c : w->children)
+        if (!c->destroyed) Uncover(ToHandle(c));
+}
+
+}  // namespace host
+
+// Called by the game to run a settings or splash dialog; returns once EndDialog
+// was called, with its result, or -1 when the dialog could not be made.
+INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
+    Window* ownerWindow = FromHandle(owner);
+    if (owner && !ownerWindow) return 0;
+    TemplateSpec spec;
+    if (!proc || !LoadTemplate(templateName, spec)) return -1;
+    const int templateId = IS_INTRESOURCE(templateName) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)) : 0;
+    Window* w = CreateDialogWindow(spec, ownerWindow, proc, templateId);
+    if (!w) return -1;
+    HWND hwnd = ToHandle(w);
+
+    // TRUE from WM_INITDIALOG gives the focus to the first tab stop; FALSE
+    // keeps whatever focus the procedure set.
+    HWND firstStop = FirstTabStop(w);
+    const bool defaultFocus = proc(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstStop), initParam) != FALSE;
+    HWND chosenFocus = defaultFocus ? firstStop : GetFocus();
+    if (!DialogOf(w)->ended) {
+        w->style |= WS_VISIBLE;
+        ShowWindow(hwnd, SW_SHOW);
+        if (IsInside(FromHandle(chosenFocus), w)) SetFocus(chosenFocus);
+        if (ownerWindow) ownerWindow->enabled = false;
+        RunModalLoop(w, templateId);
+    }
+
     const INT_PTR result = DialogOf(w)->result;
+    Captured() = nullptr;
     if (ownerWindow) ownerWindow->enabled = true;
     DestroyWindow(hwnd);
     Dialogs().erase(w);
@@ -109,6 +593,7 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc
     return result;
 }
 
+// Called by a dialog procedure; the dialog closes when its loop next looks.
 BOOL EndDialog(HWND hwnd, INT_PTR result) {
     Dialog* d = DialogOf(FromHandle(hwnd));
     if (!d) return FALSE;
@@ -117,6 +602,7 @@ BOOL EndDialog(HWND hwnd, INT_PTR result) {
     return TRUE;
 }
 
+// Called by dialog procedures and tests to find a control by its id.
 HWND GetDlgItem(HWND dialog, int id) {
     Window* w = FromHandle(dialog);
     if (!w) return nullptr;
@@ -130,6 +616,7 @@ int GetDlgCtrlID(HWND control) {
     return w ? w->id : 0;
 }
 
+// Called by the settings dialog as it opens, to mark the current choices.
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
     HWND item = GetDlgItem(dialog, id);
     if (!item) return FALSE;
@@ -140,4 +627,12 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
 UINT IsDlgButtonChecked(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
     return item ? static_cast<UINT>(SendMessageA(item, BM_GETCHECK, 0, 0)) : 0;
+}
+
+// Called by tests (and any dialog code) to turn dialog units into pixels.
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+    Dialog* d = DialogOf(FromHandle(dialog));
+    if (!d || !rect) return FALSE;
+    *rect = ToPixels(*d, *rect);
+    return TRUE;
 }

@@ -91,5 +91,11 @@ const std::vector<HelpCall>& HelpCalls();
 // Without a driver, dialog 111 ends by its timer and any other ends with IDOK.
 using DialogDriver = std::function<void(HWND dialog, int templateId)>;
 void SetDialogDriver(DialogDriver driver);
+// Posts a left click at the centre of a dialog's control, in the dialog's
+// client area, for the dialog to deliver to the control under it.
+void ClickControl(HWND dialog, int id);
+// What uncovering a window does: its recorded pixels and those of its
+// children are lost and every one of them is marked for repaint.
+void Uncover(HWND window);
 
 }  // namespace host

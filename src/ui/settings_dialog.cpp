@@ -1,0 +1,79 @@
+#include "ui/settings_dialog.h"
+
+#include "gfx/scene.h"
+#include "sound/sound.h"
+#include "ui/settings.h"
+
+namespace {
+
+constexpr int32_t COM_LEVELS = 5;
+constexpr int32_t SPEEDS = 5;
+constexpr int32_t LENGTHS = 3;
+constexpr int32_t PORTRAITS = 5;
+
+bool InRow(int32_t id, int32_t first, int32_t count) { return id >= first && id < first + count; }
+
+void CheckCurrentSettings(HWND dialog) {
+    CheckDlgButton(dialog, IDC_COM_LEVEL_FIRST + g_comLevel, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_SPEED_FIRST + g_gameSpeed, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_LENGTH_FIRST + g_matchLength, BST_CHECKED);
+    CheckDlgButton(dialog, g_soundOn != 0 ? IDC_SOUND_ON : IDC_SOUND_OFF, BST_CHECKED);
+}
+
+// The auto radio buttons move their own check marks; a choice only needs
+// copying into its setting.
+INT_PTR OnCommand(HWND dialog, int32_t id) {
+    if (id == IDOK) {
+        PlaySoundNow(SE_START);  // also with sound off
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (InRow(id, IDC_COM_LEVEL_FIRST, COM_LEVELS)) {
+        g_comLevel = id - IDC_COM_LEVEL_FIRST;
+    } else if (InRow(id, IDC_SPEED_FIRST, SPEEDS)) {
+        g_gameSpeed = id - IDC_SPEED_FIRST;
+    } else if (InRow(id, IDC_LENGTH_FIRST, LENGTHS)) {
+        g_matchLength = id - IDC_LENGTH_FIRST;
+    } else if (id == IDC_SOUND_ON) {
+        g_soundOn = 1;
+        PlaySoundLoop(SE_MENU_MUSIC);  // from its beginning, also when already playing
+    } else if (id == IDC_SOUND_OFF) {
+        g_soundOn = 0;
+        StopSound();
+    }
+    return FALSE;
+}
+
+// Every redraw copies the whole portrait, whatever the item's state.
+void DrawPortrait(const DRAWITEMSTRUCT& item) {
+    const int32_t id = static_cast<int32_t>(item.CtlID);
+    if (!InRow(id, IDC_PORTRAIT_FIRST, PORTRAITS)) return;
+    const FrameDef& f = FRAME_DEFS[PORTRAIT_FRAME_FIRST + (id - IDC_PORTRAIT_FIRST)];
+    DrawImageRegion(f.image, item.hDC, 0, 0, f.width, f.height, f.x, f.y);
+}
+
+}  // namespace
+
+INT_PTR RunSettingsDialog(HWND owner) {
+    if (g_soundOn != 0) PlaySoundLoop(SE_MENU_MUSIC);
+    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsDlgProc, 0);
+}
+
+INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        CheckCurrentSettings(dialog);
+        return TRUE;  // the focus goes to START, the default button
+    case WM_COMMAND:
+        return OnCommand(dialog, LOWORD(wParam));
+    case WM_DRAWITEM:
+        DrawPortrait(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,57 @@
+#include "ui/splash.h"
+
+#include "app/app.h"
+
+int32_t g_splashTimeout;
+
+namespace {
+
+INT_PTR Close(HWND dialog) {
+    KillTimer(dialog, SPLASH_TIMER_ID);
+    EndDialog(dialog, 0);
+    return TRUE;
+}
+
+// The outer size becomes the picture's; the centred top-left corner stays.
+void FitToPicture(HWND dialog) {
+    SetWindowPos(dialog, nullptr, 0, 0, g_splashImage.Width(), g_splashImage.Height(), SWP_NOZORDER | SWP_NOMOVE);
+}
+
+void DrawPicture(HDC hdc) {
+    g_splashPalette.Select(hdc);
+    RealizePalette(hdc);  // also when there is no palette to select
+    g_splashImage.Blit(hdc, 0, 0, 0, 0, 0, 0);
+    g_splashPalette.Restore(hdc);
+}
+
+}  // namespace
+
+INT_PTR ShowSplash(HWND owner, LPCSTR type, int32_t id) {
+    WindowDC reference(owner);
+    // Each picture builds a fresh palette from its own colour table.
+    g_splashPalette.Delete();
+    g_splashImage.LoadFromResource(reference.Get(), type, MAKEINTRESOURCEA(id & 0xFFFF), &g_splashPalette);
+    g_splashTimeout = SPLASH_TIMEOUT_MS;
+    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SPLASH), owner, SplashDlgProc, 0);
+}
+
+INT_PTR CALLBACK SplashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        FitToPicture(dialog);
+        SetTimer(dialog, SPLASH_TIMER_ID, static_cast<UINT>(g_splashTimeout), nullptr);
+        return TRUE;
+    case WM_DRAWITEM:
+        DrawPicture(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hDC);
+        return FALSE;
+    case WM_COMMAND:
+        // Only the picture's own button: Escape's cancel command does not close it.
+        return LOWORD(wParam) == IDC_SPLASH_PICTURE ? Close(dialog) : FALSE;
+    case WM_TIMER:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return Close(dialog);
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,183 @@
+// The game menu as the platform's dialog manager builds it from template 106:
+// what it shows when it opens, where its controls are and what a click on
+// each choice does. Everything runs inside WM_INITDIALOG, so the dialog never
+// needs to be shown or driven.
+#include "ui/settings_dialog.h"
+
+#include "ui/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr INT_PTR PROBE_DONE = 77;
+std::function<void(HWND)> g_probe;
+
+INT_PTR CALLBACK ProbeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    const INT_PTR handled = SettingsDlgProc(dialog, message, wParam, lParam);
+    if (message == WM_INITDIALOG) {
+        g_probe(dialog);
+        EndDialog(dialog, PROBE_DONE);
+    }
+    return handled;
+}
+
+void WithOpenMenu(std::function<void(HWND)> probe) {
+    g_probe = std::move(probe);
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, ProbeProc, 0),
+              PROBE_DONE);
+}
+
+struct Settings {
+    int32_t comLevel, gameSpeed, matchLength, soundOn;
+};
+
+void Apply(const Settings& s) {
+    g_comLevel = s.comLevel;
+    g_gameSpeed = s.gameSpeed;
+    g_matchLength = s.matchLength;
+    g_soundOn = s.soundOn;
+}
+
+// The radio buttons in their four rows.
+const int RADIOS[] = {1010, 1011, 1012, 1013, 1014, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1038, 1039};
+
+std::string Checked(HWND dialog) {
+    std::string marks;
+    for (int id : RADIOS) marks += IsDlgButtonChecked(dialog, id) == BST_CHECKED ? "x" : ".";
+    return marks;
+}
+
+TEST(SettingsDialog, OpensWithTheCurrentSettingsChecked) {
+    struct Case {
+        Settings settings;
+        const char* marks;  // the rows: strength, speed, length, sound
+    };
+    const Case cases[] = {
+        {{4, 0, 2, 0}, "....x" "x...." "..x" ".x"},  // strongest, slowest, 5 point match, sound off
+        {{2, 2, 1, 1}, "..x.." "..x.." ".x." "x."},  // the start-up defaults
+        {{0, 4, 0, 1}, "x...." "....x" "x.." "x."},
+        {{1, 3, 1, 7}, ".x..." "...x." ".x." "x."},  // any non-zero sound setting is on
+    };
+    for (const Case& c : cases) {
+        Apply(c.settings);
+        WithOpenMenu([&](HWND dialog) { EXPECT_EQ(Checked(dialog), c.marks) << c.settings.comLevel; });
+    }
+}
+
+TEST(SettingsDialog, OpensWithTheTemplateTitleAndSize) {
+    Apply({2, 2, 1, 1});
+    WithOpenMenu([](HWND dialog) {
+        char title[128] = {};
+        GetWindowTextA(dialog, title, sizeof title);
+        EXPECT_STREQ(title, "「ヴェルモラ」 ゲームメニュー");
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
+        EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+        EXPECT_EQ(style & WS_SYSMENU, 0u) << "no close box";
+        RECT size = {0, 0, 319, 151};
+        MapDialogRect(dialog, &size);
+        RECT client;
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, size.right);
+        EXPECT_EQ(client.bottom, size.bottom);
+    });
+}
+
+TEST(SettingsDialog, ControlsSitWhereTheTemplatePutsThem) {
+    struct Case {
+        int id;
+        RECT units;  // x, y, width, height
+        const char* text;
+        DWORD type;  // the low style bits: push, default push, owner-drawn, auto radio
+        bool groupStart;
+    };
+    const Case cases[] = {
+        {IDOK, {240, 105, 75, 15}, "START", BS_DEFPUSHBUTTON, false},
+        {IDCANCEL, {240, 125, 75, 15}, "EXIT", BS_PUSHBUTTON, false},
+        {1004, {15, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {1005, {59, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {1006, {105, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {1007, {150, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {1008, {195, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {1010, {15, 75, 40, 10}, "最弱", BS_AUTORADIOBUTTON, true},
+        {1011, {60, 75, 40, 10}, "弱", BS_AUTORADIOBUTTON, false},
+        {1012, {105, 75, 40, 10}, "普通", BS_AUTORADIOBUTTON, false},
+        {1013, {150, 75, 40, 10}, "強い", BS_AUTORADIOBUTTON, false},
+        {1014, {195, 75, 40, 10}, "最強", BS_AUTORADIOBUTTON, false},
+        {1025, {35, 121, 8, 8}, "", BS_AUTORADIOBUTTON, true},
+        {1026, {50, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {1027, {66, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {1028, {81, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {1029, {95, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {1030, {265, 35, 45, 10}, "１本勝負", BS_AUTORADIOBUTTON, true},
+        {1031, {265, 55, 45, 10}, "３本勝負", BS_AUTORADIOBUTTON, false},
+        {1032, {265, 75, 45, 10}, "５本勝負", BS_AUTORADIOBUTTON, false},
+        {1038, {155, 121, 26, 10}, "ON", BS_AUTORADIOBUTTON, true},
+        {1039, {185, 121, 29, 10}, "OFF", BS_AUTORADIOBUTTON, false},
+    };
+    Apply({2, 2, 1, 1});
+    WithOpenMenu([&](HWND dialog) {
+        for (const Case& c : cases) {
+            HWND control = GetDlgItem(dialog, c.id);
+            ASSERT_NE(control, nullptr) << c.id;
+            // Position and size are each turned into pixels, as the dialog manager does.
+            RECT expected = c.units;
+            MapDialogRect(dialog, &expected);
+            RECT outer;
+            GetWindowRect(control, &outer);
+            POINT topLeft = {outer.left, outer.top};
+            ScreenToClient(dialog, &topLeft);
+            EXPECT_EQ(topLeft.x, expected.left) << c.id;
+            EXPECT_EQ(topLeft.y, expected.top) << c.id;
+            EXPECT_EQ(outer.right - outer.left, expected.right) << c.id;
+            EXPECT_EQ(outer.bottom - outer.top, expected.bottom) << c.id;
+            char text[64] = {};
+            GetWindowTextA(control, text, sizeof text);
+            EXPECT_STREQ(text, c.text) << c.id;
+            const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE));
+            EXPECT_EQ(style & BS_TYPEMASK, c.type) << c.id;
+            EXPECT_EQ((style & WS_GROUP) != 0, c.groupStart) << c.id;
+        }
+    });
+}
+
+TEST(SettingsDialog, EachChoiceWritesItsSettingAndTakesItsRowsMark) {
+    struct Case {
+        int id;
+        int32_t* setting;
+        int32_t value;
+        const char* marks;  // after the click, starting from strongest, slowest, 5 points, sound off
+    };
+    const Case cases[] = {
+        {1010, &g_comLevel, 0, "x...." "x...." "..x" ".x"},
+        {1012, &g_comLevel, 2, "..x.." "x...." "..x" ".x"},
+        {1029, &g_gameSpeed, 4, "....x" "....x" "..x" ".x"},
+        {1027, &g_gameSpeed, 2, "....x" "..x.." "..x" ".x"},
+        {1030, &g_matchLength, 0, "....x" "x...." "x.." ".x"},
+        {1031, &g_matchLength, 1, "....x" "x...." ".x." ".x"},
+        {1038, &g_soundOn, 1, "....x" "x...." "..x" "x."},
+    };
+    for (const Case& c : cases) {
+        Apply({4, 0, 2, 0});
+        WithOpenMenu([&](HWND dialog) {
+            SendMessageA(GetDlgItem(dialog, c.id), BM_CLICK, 0, 0);
+            EXPECT_EQ(*c.setting, c.value) << c.id;
+            EXPECT_EQ(Checked(dialog), c.marks) << c.id;
+        });
+    }
+}
+
+TEST(SettingsDialog, PortraitsAndTheirBoxTakeNoChoice) {
+    Apply({1, 1, 1, 1});
+    WithOpenMenu([](HWND dialog) {
+        const std::string before = Checked(dialog);
+        for (int id = 1004; id <= 1008; ++id) SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+        EXPECT_EQ(Checked(dialog), before);
+        EXPECT_EQ(g_comLevel, 1);
+    });
+}
+
+}  // namespace

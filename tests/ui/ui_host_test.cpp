@@ -1,0 +1,460 @@
+// The game menu and the splash screens driven through the host stand-in:
+// sounds, results, keys and clicks, the portraits and the splash pictures,
+// their sizes and their timing.
+#include "ui/settings_dialog.h"
+#include "ui/splash.h"
+
+#include "app/app.h"
+#include "gfx/scene.h"
+#include "gfx/surface.h"
+#include "platform/host/host.h"
+#include "sound/sound.h"
+#include "ui/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SHEET_ID = 107;
+constexpr int LOGO_ID = 113;
+constexpr int TITLE_ID = 112;
+constexpr int SPLASH_WIDTH = 376;
+constexpr int SPLASH_HEIGHT = 300;
+
+// ---- fixtures ---------------------------------------------------------------
+
+// Colour i of a fixture picture; `salt` tells the pictures' tables apart.
+uint32_t FixtureColor(int i, int salt) {
+    const int v = (i * 7 + salt) & 0xFF;
+    return (static_cast<uint32_t>(v) << 16) | (static_cast<uint32_t>(255 - v) << 8) | static_cast<uint32_t>((v * 3 + salt) & 0xFF);
+}
+
+// An 8-bit BMP file whose pixel at display position (x, y) is index(x, y).
+std::vector<uint8_t> MakeBmp(int width, int height, int salt, const std::function<uint8_t(int, int)>& index) {
+    const int stride = (width + 3) & ~3;
+    const uint32_t offset = 14 + 40 + 1024;
+    std::vector<uint8_t> b(offset + static_cast<size_t>(stride) * height, 0);
+    BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(b.size()), 0, 0, offset};
+    BITMAPINFOHEADER info = {40, width, height, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    std::memcpy(b.data(), &file, sizeof file);
+    std::memcpy(b.data() + 14, &info, sizeof info);
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = FixtureColor(i, salt);
+        const RGBQUAD q = {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+        std::memcpy(b.data() + 54 + 4 * i, &q, sizeof q);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b[offset + static_cast<size_t>(height - 1 - y) * stride + x] = index(x, y);
+    return b;
+}
+
+// Sprite sheet pixels: each 64 x 64 cell has its own band of indices.
+uint8_t SheetIndex(int x, int y) { return static_cast<uint8_t>(((x / 64) * 6 + (y / 64)) * 4 + (x + y) % 4); }
+uint8_t LogoIndex(int x, int y) { return static_cast<uint8_t>((x + 2 * y) % 200); }
+uint8_t TitleIndex(int x, int y) { return static_cast<uint8_t>((3 * x + y) % 250); }
+
+// A WAVE resource is only looked at by its address, so a few distinct bytes do.
+void SetSoundFixtures() {
+    for (int k = 0; SOUND_RESOURCE_IDS[k] != 0; ++k)
+        host::SetResource("WAVE", SOUND_RESOURCE_IDS[k], std::vector<uint8_t>(16, static_cast<uint8_t>(k)));
+}
+
+// What the recorded PlaySoundA calls did: "stop", "loop 8", "once 4".
+std::vector<std::string> SoundsHeard() {
+    std::vector<std::string> heard;
+    for (const host::SoundCall& call : host::SoundCalls()) {
+        if (!call.sound) {
+            heard.push_back("stop");
+            continue;
+        }
+        int event = 0;
+        for (int k = 0; k < SOUND_EVENTS; ++k)
+            if (call.sound == g_waveData[k]) event = k + 1;
+        heard.push_back(std::string(call.flags & SND_LOOP ? "loop " : "once ") + std::to_string(event));
+    }
+    return heard;
+}
+
+using Script = std::vector<std::function<void(HWND)>>;
+
+// Runs a dialog with one step of the script at each idle moment of its loop;
+// every step but the first (taken right after WM_INITDIALOG) must give the
+// dialog something to do.
+void Drive(Script script) {
+    auto steps = std::make_shared<Script>(std::move(script));
+    auto next = std::make_shared<size_t>(0);
+    host::SetDialogDriver([steps, next](HWND dialog, int) {
+        if (*next < steps->size()) (*steps)[(*next)++](dialog);
+    });
+}
+
+class Ui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Reset();
+        host::SetTime(1000000);
+        host::SetTimeLimit(60000);
+        SetSoundFixtures();
+        g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+        ASSERT_NE(g_hWnd, nullptr);
+        InitDefaults();
+        host::ClearSoundCalls();
+    }
+    void TearDown() override {
+        EXPECT_FALSE(host::TimedOut());
+        host::Reset();
+    }
+};
+
+// ---- the settings dialog -----------------------------------------------------
+
+using Menu = Ui;
+
+TEST_F(Menu, EachWayOutGivesItsResult) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> action;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"START clicked", [](HWND d) { host::ClickControl(d, IDOK); }, IDOK},
+        {"EXIT clicked", [](HWND d) { host::ClickControl(d, IDCANCEL); }, IDCANCEL},
+        {"Escape", [](HWND d) { host::PressKey(d, VK_ESCAPE); }, IDCANCEL},
+        {"Enter on START", [](HWND d) { host::PressKey(d, VK_RETURN); }, IDOK},
+        {"Enter on a radio button",
+         [](HWND d) {
+             SetFocus(GetDlgItem(d, 1031));
+             host::PressKey(GetDlgItem(d, 1031), VK_RETURN);
+         },
+         IDOK},
+        {"Enter on EXIT",
+         [](HWND d) {
+             SetFocus(GetDlgItem(d, IDCANCEL));
+             host::PressKey(d, VK_RETURN);
+         },
+         IDCANCEL},
+        {"closed", [](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        Drive({[](HWND) {}, c.action});
+        EXPECT_EQ(RunSettingsDialog(g_hWnd), c.result) << c.name;
+    }
+}
+
+TEST_F(Menu, OpensWithTheFocusOnStartOverTheDisabledMainWindow) {
+    bool seen = false;
+    Drive({[&](HWND d) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+        EXPECT_EQ(GetActiveWindow(), d);
+        EXPECT_FALSE(IsWindowEnabled(g_hWnd));
+        // Not centred: the client area starts at the main window's.
+        POINT dialogClient = {0, 0}, mainClient = {0, 0};
+        ClientToScreen(d, &dialogClient);
+        ClientToScreen(g_hWnd, &mainClient);
+        EXPECT_EQ(dialogClient.x, mainClient.x);
+        EXPECT_EQ(dialogClient.y, mainClient.y);
+        seen = true;
+        host::ClickControl(d, IDCANCEL);
+    }});
+    RunSettingsDialog(g_hWnd);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(IsWindowEnabled(g_hWnd));
+    EXPECT_EQ(GetActiveWindow(), g_hWnd);
+}
+
+TEST_F(Menu, ClicksWriteTheirSettingAtOnceAndEnterStartsWithWhatIsShown) {
+    g_comLevel = 2;
+    g_gameSpeed = 2;
+    g_matchLength = 1;
+    std::vector<std::string> seen;
+    auto record = [&](HWND d) {
+        seen.push_back(std::to_string(g_comLevel) + std::to_string(g_gameSpeed) + std::to_string(g_matchLength) +
+                       (IsDlgButtonChecked(d, 1014) ? "x" : ".") + (IsDlgButtonChecked(d, 1025) ? "x" : "."));
+    };
+    auto recordThenClick = [&](int id) {
+        return [&record, id](HWND d) {
+            record(d);
+            host::ClickControl(d, id);
+        };
+    };
+    Drive({[](HWND) {}, recordThenClick(1014), recordThenClick(1025), recordThenClick(1032), [&](HWND d) {
+               record(d);
+               host::PressKey(d, VK_RETURN);
+           }});
+    EXPECT_EQ(RunSettingsDialog(g_hWnd), IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"221..", "421x.", "401xx", "402xx"}));
+}
+
+TEST_F(Menu, ClicksOnLabelsAndBoxesChooseNothing) {
+    Drive({[](HWND d) {
+               RECT label = {110, 121, 130, 129};  // the "fast" label
+               MapDialogRect(d, &label);
+               host::ClickClient(d, label.left + 2, label.top + 2);
+               RECT box = {6, 12, 7, 13};  // inside the computer box, beside the portraits
+               MapDialogRect(d, &box);
+               host::ClickClient(d, box.left, box.top);
+           },
+           [](HWND d) { host::ClickControl(d, IDCANCEL); }});
+    g_comLevel = 1;
+    g_gameSpeed = 3;
+    EXPECT_EQ(RunSettingsDialog(g_hWnd), IDCANCEL);
+    EXPECT_EQ(g_comLevel, 1);
+    EXPECT_EQ(g_gameSpeed, 3);
+}
+
+TEST_F(Menu, SoundFollowsTheChoices) {
+    struct Case {
+        const char* name;
+        int32_t soundOn;
+        std::vector<int> clicks;
+        std::vector<std::string> heard;
+        int32_t soundOnAfter;
+    };
+    const Case cases[] = {
+        {"opens with sound on, EXIT", 1, {IDCANCEL}, {"stop", "loop 8"}, 1},
+        {"opens with sound off, EXIT", 0, {IDCANCEL}, {}, 0},
+        {"ON twice restarts the tune twice", 0, {1038, 1038, IDCANCEL}, {"stop", "loop 8", "stop", "loop 8"}, 1},
+        {"OFF stops all sound, START still plays", 1, {1039, IDOK}, {"stop", "loop 8", "stop", "stop", "once 4"}, 0},
+        {"START with sound off", 0, {IDOK}, {"stop", "once 4"}, 0},
+        {"START with sound on", 1, {IDOK}, {"stop", "loop 8", "stop", "once 4"}, 1},
+    };
+    for (const Case& c : cases) {
+        g_soundOn = c.soundOn;
+        host::ClearSoundCalls();
+        Script script;
+        for (int id : c.clicks) script.push_back([id](HWND d) { host::ClickControl(d, id); });
+        Drive(script);
+        RunSettingsDialog(g_hWnd);
+        EXPECT_EQ(SoundsHeard(), c.heard) << c.name;
+        EXPECT_EQ(g_soundOn, c.soundOnAfter) << c.name;
+    }
+}
+
+TEST_F(Menu, WithoutASoundDeviceTheDialogWorksTheSame) {
+    host::SetWaveDevices(0);
+    LoadSounds();
+    host::ClearSoundCalls();
+    Drive({[](HWND d) { host::ClickControl(d, 1039); }, [](HWND d) { host::ClickControl(d, IDOK); }});
+    EXPECT_EQ(RunSettingsDialog(g_hWnd), IDOK);
+    EXPECT_EQ(g_soundOn, 0);
+    EXPECT_TRUE(host::SoundCalls().empty());
+}
+
+TEST_F(Menu, AMissingTemplateFailsTheDialog) {
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDD_SETTINGS), MAKEINTRESOURCEA(5));
+    ASSERT_NE(found, nullptr);
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
+    const std::vector<uint8_t> kept(data, data + SizeofResource(nullptr, found));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;  // empty: no template at all
+    };
+    const Case cases[] = {
+        {"missing", {}},
+        {"cut short in its controls", std::vector<uint8_t>(kept.begin(), kept.begin() + kept.size() / 2)},
+        {"cut short in its header", std::vector<uint8_t>(kept.begin(), kept.begin() + 20)},
+    };
+    for (const Case& c : cases) {
+        if (c.bytes.empty())
+            host::RemoveResource("#5", IDD_SETTINGS);
+        else
+            host::SetResource("#5", IDD_SETTINGS, c.bytes);
+        EXPECT_EQ(RunSettingsDialog(g_hWnd), -1) << c.name;
+        EXPECT_TRUE(IsWindowEnabled(g_hWnd)) << c.name;
+    }
+    host::SetResource("#5", IDD_SETTINGS, kept);
+}
+
+class Portraits : public Ui {
+protected:
+    void SetUp() override {
+        Ui::SetUp();
+        host::SetResource("DIB", SHEET_ID, MakeBmp(528, 384, 11, SheetIndex));
+        WindowDC dc(g_hWnd);
+        LoadPictures(dc.Get(), SHEET_ID, 0);
+    }
+    void TearDown() override {
+        for (CDibSurface& image : g_images) image.Release();
+        g_backBuffer.Release();
+        g_palette.Delete();
+        Ui::TearDown();
+    }
+
+    // Where portrait k differs from frame 6 + k of the sprite sheet, or is
+    // drawn beyond 64 x 64; empty when it is right.
+    static std::string PortraitFault(HWND dialog, int k) {
+        HWND control = GetDlgItem(dialog, 1004 + k);
+        const FrameDef& f = FRAME_DEFS[6 + k];
+        if (f.width != 64 || f.height != 64) return "frame is not 64 x 64";
+        for (int y = 0; y < host::ScreenHeight(control); ++y) {
+            for (int x = 0; x < host::ScreenWidth(control); ++x) {
+                const bool inside = x < 64 && y < 64;
+                const uint32_t expected = inside ? FixtureColor(SheetIndex(f.x + x, f.y + y), 11) : 0;
+                if (host::ScreenPixel(control, x, y) != expected)
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+        return "";
+    }
+};
+
+TEST_F(Portraits, AreDrawnFromFramesSixToTenAndRedrawnWhenUncovered) {
+    const int dcs = host::LiveDCs();
+    const int objects = host::LiveGdiObjects();
+    std::vector<std::string> faults;
+    auto check = [&](HWND d) {
+        for (int k = 0; k < 5; ++k) faults.push_back(PortraitFault(d, k));
+    };
+    Drive({[](HWND) {},
+           [&](HWND d) {
+               check(d);
+               host::Uncover(d);
+           },
+           [&](HWND d) {
+               check(d);
+               host::ClickControl(d, IDCANCEL);
+           }});
+    RunSettingsDialog(g_hWnd);
+    EXPECT_EQ(faults, std::vector<std::string>(10, ""));
+    EXPECT_EQ(host::LiveDCs(), dcs);
+    EXPECT_EQ(host::LiveGdiObjects(), objects);
+    EXPECT_EQ(g_palette.savedPalette, nullptr);
+}
+
+// ---- the splash screens ------------------------------------------------------
+
+class Splash : public Ui {
+protected:
+    void SetUp() override {
+        Ui::SetUp();
+        host::SetResource("DIB", LOGO_ID, MakeBmp(SPLASH_WIDTH, SPLASH_HEIGHT, 40, LogoIndex));
+        host::SetResource("DIB", TITLE_ID, MakeBmp(SPLASH_WIDTH, SPLASH_HEIGHT, 90, TitleIndex));
+    }
+    void TearDown() override {
+        g_splashImage.Release();
+        g_splashPalette.Delete();
+        Ui::TearDown();
+    }
+
+    struct Seen {
+        DWORD opened = 0, closed = 0;
+        RECT outer = {};
+        bool picture = false;  // every pixel of the picture in its own colours
+    };
+
+    // Shows the logo and then the title, running `during` on each at every idle moment.
+    std::vector<Seen> ShowBoth(std::function<void(HWND, DWORD sinceOpen)> during = nullptr) {
+        std::vector<Seen> seen;
+        for (int id : {LOGO_ID, TITLE_ID}) {
+            Seen s;
+            bool first = true;
+            host::SetDialogDriver([&](HWND d, int templateId) {
+                EXPECT_EQ(templateId, 111);
+                if (first) {
+                    first = false;
+                    s.opened = host::Now();
+                    GetWindowRect(d, &s.outer);
+                    return;
+                }
+                if (!s.picture) s.picture = ShowsPicture(d, id);
+                if (during) during(d, host::Now() - s.opened);
+            });
+            ShowSplash(g_hWnd, "DIB", id);
+            s.closed = host::Now();
+            seen.push_back(s);
+        }
+        return seen;
+    }
+
+    static bool ShowsPicture(HWND dialog, int id) {
+        HWND button = GetDlgItem(dialog, 1043);
+        const int salt = id == LOGO_ID ? 40 : 90;
+        for (int y = 0; y < SPLASH_HEIGHT; ++y)
+            for (int x = 0; x < SPLASH_WIDTH; ++x) {
+                const uint8_t index = id == LOGO_ID ? LogoIndex(x, y) : TitleIndex(x, y);
+                if (host::ScreenPixel(button, x, y) != FixtureColor(index, salt)) return false;
+            }
+        return true;
+    }
+};
+
+TEST_F(Splash, EachIsSizedToItsPictureCentredAndDrawnInItsOwnColours) {
+    const int dcs = host::LiveDCs();
+    const std::vector<Seen> seen = ShowBoth();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.outer.right - s.outer.left, SPLASH_WIDTH);
+        EXPECT_EQ(s.outer.bottom - s.outer.top, SPLASH_HEIGHT);
+        // Centred on the 1024 x 768 screen at the template's size (271 x 260
+        // units of 7 x 14 pixels, 474 x 455, and a thin border), then resized in place.
+        EXPECT_EQ(s.outer.left, (1024 - 476) / 2);
+        EXPECT_EQ(s.outer.top, (768 - 457) / 2);
+        EXPECT_TRUE(s.picture);
+    }
+    EXPECT_EQ(host::LiveDCs(), dcs);
+    EXPECT_NE(g_splashPalette.palette, nullptr) << "the title's palette stays";
+    EXPECT_EQ(g_splashPalette.savedPalette, nullptr);
+}
+
+TEST_F(Splash, EachClosesOnItsOwnTimerOrOnAClickOnIt) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND, DWORD)> during;
+        DWORD logoMs, titleMs;
+    };
+    // Each action runs once per splash, when it has just opened; `which` is 0 for the logo.
+    auto once = [](std::function<void(HWND, int which)> action) {
+        return [action, last = HWND(), which = -1](HWND d, DWORD) mutable {
+            if (d == last) return;
+            last = d;
+            action(d, ++which);
+        };
+    };
+    const Case cases[] = {
+        {"no input", nullptr, 4000, 4000},
+        {"one click on the logo after a second",
+         once([](HWND d, int which) {
+             if (which != 0) return;
+             host::Advance(1000);
+             host::ClickControl(d, 1043);
+         }),
+         1000, 4000},
+        {"Escape and Enter do not close it",
+         once([](HWND d, int) {
+             host::PressKey(d, VK_ESCAPE);
+             host::PressKey(d, VK_RETURN);
+         }),
+         4000, 4000},
+        {"a click on the main window does not close it", once([](HWND, int) { host::ClickClient(g_hWnd, 10, 10); }),
+         4000, 4000},
+        {"a press on the dialog outside its button",
+         once([](HWND d, int) { SendMessageA(d, WM_LBUTTONDOWN, 1, MAKELPARAM(2, 2)); }), 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Seen> seen = ShowBoth(c.during);
+        EXPECT_EQ(seen[0].closed - seen[0].opened, c.logoMs) << c.name;
+        EXPECT_EQ(seen[1].closed - seen[1].opened, c.titleMs) << c.name;
+        EXPECT_EQ(seen[1].opened, seen[0].closed) << c.name << ": the title follows at once";
+    }
+}
+
+TEST_F(Splash, APictureThatFailsToLoadLeavesTheLastOneAndStillTimesOut) {
+    ShowBoth();
+    host::RemoveResource("DIB", TITLE_ID);
+    bool shown = false;
+    DWORD opened = 0;
+    host::SetDialogDriver([&](HWND d, int) {
+        if (!opened) opened = host::Now();
+        shown = shown || ShowsPicture(d, TITLE_ID);
+    });
+    EXPECT_EQ(ShowSplash(g_hWnd, "DIB", TITLE_ID), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(host::Now() - opened, 4000u);
+}
+
+}  // namespace
