@@ -1,0 +1,49 @@
+#include "game/match.h"
+
+#include "game/mallet.h"
+#include "game/puck.h"
+#include "game/rink.h"
+#include "ui/settings.h"
+
+CMatch* g_match;
+
+void CMatch::Reset() {
+    contactCooldown = 0;
+    puck->Reset();
+    player->Reset();
+    computer->Reset();
+}
+
+void CMatch::Step() {
+    puck->Move();
+    player->Update();
+    computer->Update();
+    puck->Collide(player);
+    puck->Collide(computer);
+    if (contactCooldown != 0) contactCooldown = contactCooldown - 1;
+}
+
+// The coming y against the current x: a puck entering the mouth diagonally
+// scores by where it is now.
+int32_t CMatch::CheckGoal() {
+    if (!(GOAL_LEFT < puck->x && puck->x < GOAL_RIGHT)) return GOAL_NONE;
+    if (puck->y + puck->vy >= RINK_BOTTOM) {
+        g_goal = GOAL_PLAYER;
+        return GOAL_PLAYER;
+    }
+    if (puck->y + puck->vy <= RINK_TOP) {
+        g_goal = GOAL_COMPUTER;
+        return GOAL_COMPUTER;
+    }
+    return GOAL_NONE;
+}
+
+double CMatch::SpeedFactor() {
+    if (g_gameSpeed < 0 || g_gameSpeed > 4) return DEFAULT_SPEED_FACTOR;
+    return SPEED_FACTORS[g_gameSpeed];
+}
+
+int32_t CMatch::ComStrength() {
+    if (g_comLevel < 0 || g_comLevel > 4) return 3;
+    return g_comLevel + 1;
+}
