@@ -4,6 +4,9 @@
 // As on a true-colour display, a DIB_PAL_COLORS section takes its colours
 // from the logical palette selected in the device context it is created
 // with, once, at creation; BitBlt then shows those colours.
+//
+// host::FailNext can make the next CreateDIBSection, CreatePalette,
+// CreateCompatibleDC or BitBlt fail, so tests reach every failure path.
 #include "internal.h"
 
 #include <algorithm>
@@ -240,6 +243,7 @@ UINT RealizePalette(HDC hdc) {
 }
 
 HDC CreateCompatibleDC(HDC) {
+    if (ConsumeFailure("CreateCompatibleDC")) return nullptr;
     auto dc = std::make_unique<DC>();
     HDC h = ToHandle(dc.get());
     S().dcs.push_back(std::move(dc));
@@ -285,7 +289,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     DC* d = FromHandle(dest);
     DC* s = FromHandle(src);
-    if (!d || !s || rop != SRCCOPY) return FALSE;
+    if (!d || !s || rop != SRCCOPY || ConsumeFailure("BitBlt")) return FALSE;
     const Bitmap& from = s->bitmap ? *s->bitmap : DefaultBitmap();
     ++S().blitCount;
     for (int r = 0; r < height; ++r) {

@@ -44,7 +44,11 @@ bool LoadResourceFile(const std::string& path);
 // nothing. Earlier data stays valid, as locked resources do for the process.
 void SetResource(const std::string& type, int id, const std::vector<uint8_t>& data);
 void RemoveResource(const std::string& type, int id);
-// Makes the next RegisterClassExA, CreateWindowExA or SetWindowPos fail.
+// Frees the data of replaced and removed resources. A fuzz target calls it
+// between runs, when no pointer from LockResource is held any more.
+void DropRetiredResources();
+// Makes the next RegisterClassExA, CreateWindowExA, SetWindowPos,
+// CreateDIBSection, CreatePalette, CreateCompatibleDC or BitBlt fail.
 void FailNext(const std::string& call);
 
 // ---- windows and input -----------------------------------------------------

@@ -148,6 +148,8 @@ void host::RemoveResource(const std::string& type, int id) {
     }
 }
 
+void host::DropRetiredResources() { R().retired.clear(); }
+
 HRSRC FindResourceA(HMODULE, LPCSTR name, LPCSTR type) {
     EnsureResourcesLoaded();
     if (!name || !type) return nullptr;
