@@ -1,0 +1,172 @@
+// Composition and presentation of a frame of a match, each as a ratio to a
+// plain copy of the 600 x 440 back buffer measured in the same run.
+//   vs_memcpy: time of one call / time of one memcpy of 600 x 440 bytes
+//   vs_full:   time of one dirty ComposeFrame / time of one full ComposeFrame
+#include "gfx/scene.h"
+#include "gfx/sprite_list.h"
+#include "gfx/surface.h"
+#include "platform/host/host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t FRAME_BYTES = 600 * 440;
+
+struct Sprite {
+    uint8_t priority;
+    int32_t x, y, frame;
+};
+
+// The 17 sprites of a match with every one of them shown.
+const Sprite MATCH[] = {
+    {80, 150, 300, 2},   {80, 150, 60, 3},    {15, 140, 200, 1},   {100, 105, 411, 11}, {100, 320, 173, 16},
+    {100, 332, 5, 8},    {100, 332, 77, 4},   {100, 332, 389, 4},  {100, 348, 77, 5},   {100, 348, 389, 5},
+    {100, 364, 77, 5},   {100, 364, 389, 5},  {100, 456, 285, 14}, {100, 456, 321, 12}, {100, 456, 357, 15},
+    {100, 456, 393, 13}, {100, 50, 173, 23},
+};
+
+// Sprite frames like the real ones: keyed outside a disc or a rounded box.
+void DrawFixtureSheet(CDibSurface& sheet) {
+    std::memset(sheet.bits, 123, sheet.ByteCount());
+    std::mt19937 random(5);
+    for (int32_t id = 1; id <= FRAME_COUNT; ++id) {
+        const FrameDef& f = FRAME_DEFS[id];
+        const bool round = id <= 5;
+        for (int32_t r = 0; r < f.height; ++r)
+            for (int32_t c = 0; c < f.width; ++c) {
+                const double dx = c - f.width / 2.0 + 0.5, dy = r - f.height / 2.0 + 0.5;
+                const bool inside = round ? dx * dx + dy * dy < f.width * f.width / 4.0
+                                          : (c > 2 && r > 2 && c < f.width - 3 && r < f.height - 3);
+                if (inside) *sheet.PixelAt(f.x + c, f.y + r) = static_cast<uint8_t>(random() % 123);
+            }
+    }
+}
+
+struct Setup {
+    HDC dc;
+    HWND window;
+    Setup() {
+        dc = GetDC(nullptr);
+        LoadPictures(dc, 107, 106);
+        if (!g_images[0].HasPicture()) {
+            g_images[0].CreateBlank(dc, 528, 384, &g_palette, 0);
+            DrawFixtureSheet(g_images[0]);
+        }
+        if (!g_images[1].HasPicture()) {
+            g_images[1].CreateBlank(dc, 600, 440, &g_palette, 0);
+            for (size_t i = 0; i < g_images[1].ByteCount(); ++i) g_images[1].bits[i] = static_cast<uint8_t>(i % 134);
+        }
+        if (!g_backBuffer.HasPicture()) g_backBuffer.CreateBlank(dc, 600, 440, &g_palette, 0);
+        g_spriteList.images = g_images;
+        g_bgIndex = 1;
+        for (const Sprite& s : MATCH) {
+            SpriteSlot& slot = g_spriteList.slots[g_spriteList.Insert(s.priority)];
+            slot.x = s.x;
+            slot.y = s.y;
+            slot.frame = s.frame;
+        }
+        g_playerMalletSprite = &g_spriteList.slots[2];
+        g_comMalletSprite = &g_spriteList.slots[3];
+        g_puckSprite = &g_spriteList.slots[4];
+        g_prevPlayerMalletPos = {150, 296};
+        g_prevComMalletPos = {152, 64};
+        g_prevPuckPos = {144, 196};
+        window = CreateWindowExA(0, "STATIC", "", WS_VISIBLE, 0, 0, 600, 440, nullptr, nullptr, nullptr, nullptr);
+    }
+};
+
+Setup& World() {
+    static Setup setup;
+    return setup;
+}
+
+// Nanoseconds of one call: the best of several batches, so that a stray
+// interruption does not count.
+template <class F>
+double NsPerCall(F&& call, int perBatch) {
+    double best = 1e300;
+    for (int batch = 0; batch < 15; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < perBatch; ++i) call();
+        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count() / perBatch);
+    }
+    return best;
+}
+
+std::vector<uint8_t> g_from(FRAME_BYTES, 1), g_to(FRAME_BYTES, 2);
+
+double MemcpyNs() {
+    return NsPerCall(
+        [] {
+            std::memcpy(g_to.data(), g_from.data(), FRAME_BYTES);
+            benchmark::ClobberMemory();
+        },
+        200);
+}
+
+double ComposeNs(int32_t mode, int perBatch) {
+    return NsPerCall(
+        [mode] {
+            g_drawMode = mode;
+            ComposeFrame();
+            benchmark::ClobberMemory();
+        },
+        perBatch);
+}
+
+void BM_Memcpy600x440(benchmark::State& state) {
+    for (auto _ : state) {
+        std::memcpy(g_to.data(), g_from.data(), FRAME_BYTES);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memcpy600x440);
+
+void BM_ComposeFull(benchmark::State& state) {
+    World();
+    for (auto _ : state) {
+        g_drawMode = DRAW_FULL;
+        ComposeFrame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["vs_memcpy"] = ComposeNs(DRAW_FULL, 200) / MemcpyNs();
+}
+BENCHMARK(BM_ComposeFull);
+
+void BM_ComposeDirty(benchmark::State& state) {
+    World();
+    for (auto _ : state) {
+        g_drawMode = DRAW_DIRTY;
+        ComposeFrame();
+        benchmark::ClobberMemory();
+    }
+    const double dirty = ComposeNs(DRAW_DIRTY, 5000);
+    state.counters["vs_memcpy"] = dirty / MemcpyNs();
+    state.counters["vs_full"] = dirty / ComposeNs(DRAW_FULL, 200);
+}
+BENCHMARK(BM_ComposeDirty);
+
+void PresentBench(benchmark::State& state, int32_t mode) {
+    Setup& world = World();
+    HDC windowDC = GetDC(world.window);
+    g_drawMode = mode;
+    for (auto _ : state) Present(windowDC);
+    state.counters["vs_memcpy"] = NsPerCall([&] { Present(windowDC); }, mode == DRAW_FULL ? 5 : 200) / MemcpyNs();
+    ReleaseDC(world.window, windowDC);
+}
+
+void BM_PresentFull(benchmark::State& state) { PresentBench(state, DRAW_FULL); }
+BENCHMARK(BM_PresentFull);
+
+void BM_PresentDirty(benchmark::State& state) { PresentBench(state, DRAW_DIRTY); }
+BENCHMARK(BM_PresentDirty);
+
+}  // namespace

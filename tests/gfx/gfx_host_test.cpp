@@ -1,0 +1,326 @@
+// Picture loading, failure paths and resource counts, driven through the host stand-in.
+#include "app/app.h"
+#include "app/game_flow.h"
+#include "gfx/scene.h"
+#include "gfx/sprite_list.h"
+#include "gfx/surface.h"
+#include "gfx_fixtures.h"
+#include "platform/host/host.h"
+#include "tasks/task_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace gfx_test;
+
+namespace {
+
+// A whole 8-bit BMP file as a picture resource holds it.
+struct BmpFile {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    std::vector<RGBQUAD> colors = TestQuads();
+    std::vector<uint8_t> pixels;
+
+    BmpFile(int32_t width, int32_t height, int salt) {
+        const int32_t stride = (width + 3) & ~3;
+        file.bfType = 0x4D42;
+        file.bfOffBits = BMP_PIXELS_OFFSET;
+        file.bfSize = BMP_PIXELS_OFFSET + stride * height;
+        info.biSize = 40;
+        info.biWidth = width;
+        info.biHeight = height;
+        info.biPlanes = 1;
+        info.biBitCount = 8;
+        colors = TestQuads(salt);
+        pixels.resize(static_cast<size_t>(stride) * height);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 13 + salt) % 134);
+    }
+    std::vector<uint8_t> Bytes() const {
+        std::vector<uint8_t> b(14 + 40 + colors.size() * sizeof(RGBQUAD));
+        std::memcpy(b.data(), &file, 14);
+        std::memcpy(b.data() + 14, &info, 40);
+        std::memcpy(b.data() + 54, colors.data(), colors.size() * sizeof(RGBQUAD));
+        b.insert(b.end(), pixels.begin(), pixels.end());
+        return b;
+    }
+};
+
+constexpr int TEST_ID = 900;
+
+class HostGfx : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGraphics();
+        host::Reset();
+        dc = GetDC(nullptr);
+        baseDCs = host::LiveDCs();
+    }
+    void TearDown() override {
+        ReleaseDC(nullptr, dc);
+        ResetGraphics();
+        EXPECT_EQ(host::LiveGdiObjects(), 0);
+        EXPECT_EQ(host::LiveDCs(), 0);
+        host::RemoveResource("DIB", TEST_ID);
+        host::Reset();
+    }
+    int Load(CDibSurface& surface, const std::vector<uint8_t>& bytes, CGamePalette* palette = &g_palette) {
+        host::SetResource("DIB", TEST_ID, bytes);
+        return surface.LoadFromResource(dc, "DIB", MAKEINTRESOURCEA(TEST_ID), palette);
+    }
+
+    HDC dc = nullptr;
+    int baseDCs = 0;
+};
+
+TEST_F(HostGfx, HeaderValidationLooksAtTypeCompressionPlanesAndBitCount) {
+    struct Case {
+        const char* what;
+        WORD type;
+        DWORD compression;
+        WORD planes, bits;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"a plain 8-bit picture", 0x4D42, 0, 1, 8, true},
+        {"not BM", 0x4142, 0, 1, 8, false},
+        {"run-length compressed", 0x4D42, 1, 1, 8, false},
+        {"two planes", 0x4D42, 0, 2, 8, false},
+        {"4 bits", 0x4D42, 0, 1, 4, false},
+        {"24 bits", 0x4D42, 0, 1, 24, false},
+    };
+    for (const Case& c : cases) {
+        BITMAPFILEHEADER file{};
+        BITMAPINFOHEADER info{};
+        file.bfType = c.type;
+        info.biCompression = c.compression;
+        info.biPlanes = c.planes;
+        info.biBitCount = c.bits;
+        EXPECT_EQ(CDibSurface::IsValidBitmapHeader(file, info), c.valid) << c.what;
+    }
+}
+
+TEST_F(HostGfx, ALoadIsRefusedWhenTheHeadersPromiseMoreThanIsThere) {
+    struct Case {
+        const char* what;
+        void (*spoil)(BmpFile&, std::vector<uint8_t>&);
+        int result;
+    };
+    const Case cases[] = {
+        {"a sound picture", [](BmpFile&, std::vector<uint8_t>&) {}, 1},
+        {"4 bits per pixel", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biBitCount = 4; }, 0},
+        {"24 bits per pixel", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biBitCount = 24; }, 0},
+        {"run-length compressed", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biCompression = 1; }, 0},
+        {"more pixels than the section", [](BmpFile& f, std::vector<uint8_t>& extra) {
+             f.file.bfSize += 4;
+             extra.resize(4);
+         }, 0},
+        {"fewer pixels than the section", [](BmpFile& f, std::vector<uint8_t>&) { f.file.bfSize -= 8; }, 1},
+        {"pixels past the end of the resource", [](BmpFile& f, std::vector<uint8_t>&) { f.pixels.pop_back(); }, 0},
+        {"no room for the colour table", [](BmpFile& f, std::vector<uint8_t>&) {
+             f.pixels.clear();
+             f.colors.resize(255);
+             f.file.bfSize = f.file.bfOffBits;
+         }, 0},
+        {"offset past the size", [](BmpFile& f, std::vector<uint8_t>&) { f.file.bfOffBits = f.file.bfSize + 1; }, 0},
+        {"no height", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = 0; }, 0},
+        {"top-down rows", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = -f.info.biHeight; }, 0},
+    };
+    for (const Case& c : cases) {
+        BmpFile bmp(13, 7, 0);
+        std::vector<uint8_t> extra;
+        c.spoil(bmp, extra);
+        std::vector<uint8_t> bytes = bmp.Bytes();
+        bytes.insert(bytes.end(), extra.begin(), extra.end());
+
+        CDibSurface surface;
+        ASSERT_EQ(surface.CreateBlank(dc, 4, 4, nullptr, 9), 1);  // what a failed load must not keep
+        EXPECT_EQ(Load(surface, bytes), c.result) << c.what;
+        EXPECT_EQ(surface.bitmap != nullptr, c.result == 1) << c.what;
+        if (c.result == 1) {
+            const size_t copied = bmp.file.bfSize - bmp.file.bfOffBits;
+            EXPECT_EQ(std::memcmp(surface.bits, bmp.pixels.data(), copied), 0) << c.what;
+            EXPECT_EQ(surface.Width(), 13);
+            EXPECT_EQ(surface.Height(), 7);
+        }
+        EXPECT_EQ(g_palette.savedPalette, nullptr);
+        g_palette.Delete();
+    }
+}
+
+TEST_F(HostGfx, AMissingResourceKeepsThePictureAndALaterLoadWorks) {
+    CDibSurface surface;
+    ASSERT_EQ(Load(surface, BmpFile(8, 8, 1).Bytes()), 1);
+    HBITMAP kept = surface.bitmap;
+    host::RemoveResource("DIB", TEST_ID);
+    EXPECT_EQ(surface.LoadFromResource(dc, "DIB", MAKEINTRESOURCEA(TEST_ID), &g_palette), 0);
+    EXPECT_EQ(surface.bitmap, kept);
+
+    BmpFile bad(8, 8, 2);
+    bad.file.bfType = 0;
+    EXPECT_EQ(Load(surface, bad.Bytes()), 0);
+    EXPECT_EQ(surface.bitmap, nullptr);
+    const BmpFile good(6, 5, 3);
+    EXPECT_EQ(Load(surface, good.Bytes()), 1);
+    EXPECT_EQ(std::memcmp(surface.bits, good.pixels.data(), good.pixels.size()), 0);
+}
+
+TEST_F(HostGfx, TheFirstPictureDefinesThePaletteAndLaterOnesKeepIt) {
+    CDibSurface first, second;
+    ASSERT_EQ(Load(first, BmpFile(8, 8, 0).Bytes()), 1);
+    HPALETTE palette = g_palette.palette;
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(Load(second, BmpFile(8, 8, 60).Bytes()), 1);
+    EXPECT_EQ(g_palette.palette, palette);
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = g_palette.logPalette.entries[i];
+        EXPECT_EQ(RGB(e.peRed, e.peGreen, e.peBlue), ColorOf(TestQuad(i))) << i;
+    }
+    // Both show the first picture's colours.
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_VISIBLE, 0, 0, 40, 20, nullptr, nullptr, nullptr, nullptr);
+    HDC windowDC = GetDC(window);
+    {
+        PaletteBracket bracket(&g_palette, windowDC);
+        second.Blit(windowDC, 0, 0, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(GetPixel(windowDC, 2, 0), ColorOf(TestQuad(*second.PixelAt(2, 0))));
+    ReleaseDC(window, windowDC);
+    DestroyWindow(window);
+}
+
+TEST_F(HostGfx, EveryFailureClosesTheBracketAndLeavesNoDeviceContext) {
+    const BmpFile bmp(8, 8, 0);
+    host::SetResource("DIB", TEST_ID, bmp.Bytes());
+    CDibSurface surface;
+    ASSERT_EQ(surface.CreateBlank(dc, 8, 8, nullptr, 0), 1);
+
+    host::FailNext("CreateDIBSection");
+    EXPECT_EQ(surface.LoadFromResource(dc, "DIB", MAKEINTRESOURCEA(TEST_ID), &g_palette), 0);
+    EXPECT_EQ(surface.bitmap, nullptr);
+    EXPECT_EQ(g_palette.savedPalette, nullptr);
+    ASSERT_NE(g_palette.palette, nullptr);
+    EXPECT_EQ(DeleteObject(g_palette.palette), TRUE) << "the palette is still selected somewhere";
+    g_palette.palette = nullptr;
+
+    g_palette.CreateFromRgbQuads(bmp.colors.data(), 256);
+    host::FailNext("CreateDIBSection");
+    EXPECT_EQ(surface.CreateBlank(dc, 8, 8, &g_palette, 0), 0);
+    EXPECT_EQ(surface.bitmap, nullptr);
+    EXPECT_EQ(g_palette.savedPalette, nullptr);
+
+    ASSERT_EQ(surface.CreateBlank(dc, 8, 8, &g_palette, 0), 1);
+    host::FailNext("CreateCompatibleDC");
+    EXPECT_EQ(surface.Blit(dc, 0, 0, 0, 0, 0, 0), 0);
+    host::FailNext("BitBlt");
+    EXPECT_EQ(surface.Blit(dc, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(surface.Blit(dc, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(host::LiveDCs(), baseDCs);
+    EXPECT_EQ(DeleteObject(surface.bitmap), TRUE) << "the section is still selected in a memory context";
+    surface.bitmap = nullptr;
+    EXPECT_EQ(DeleteObject(g_palette.palette), TRUE);
+    g_palette.palette = nullptr;
+}
+
+class Pictures : public HostGfx {
+protected:
+    void SetUp() override {
+        HostGfx::SetUp();
+        host::SetResource("DIB", 107, sheet.Bytes());
+        host::SetResource("DIB", 106, screen.Bytes());
+    }
+    void TearDown() override {
+        host::RemoveResource("DIB", 107);
+        host::RemoveResource("DIB", 106);
+        HostGfx::TearDown();
+    }
+    const BmpFile sheet{528, 384, 0};
+    const BmpFile screen{600, 440, 50};
+};
+
+TEST_F(Pictures, LoadPicturesTakesThePaletteFromTheSheetAndMakesABlankBackBuffer) {
+    g_palette.CreateFromRgbQuads(screen.colors.data(), 256);  // an old palette is replaced
+    EXPECT_EQ(LoadPictures(dc, 107, 106), 1);
+    EXPECT_EQ(g_images[0].Width(), 528);
+    EXPECT_EQ(g_images[1].Width(), 600);
+    EXPECT_EQ(std::memcmp(g_images[1].bits, screen.pixels.data(), screen.pixels.size()), 0);
+    EXPECT_EQ(g_palette.logPalette.entries[7].peGreen, TestQuad(7).rgbGreen);
+    EXPECT_EQ(g_palette.savedPalette, nullptr);
+    ASSERT_EQ(g_backBuffer.Width(), 600);
+    ASSERT_EQ(g_backBuffer.Height(), 440);
+    EXPECT_EQ(std::count(g_backBuffer.bits, g_backBuffer.bits + 600 * 440, 0), 600 * 440);
+    EXPECT_EQ(host::LiveGdiObjects(), 4);  // three sections and the palette
+
+    EXPECT_EQ(LoadPictures(dc, 107, 106), 1);
+    EXPECT_EQ(host::LiveGdiObjects(), 4);
+    EXPECT_EQ(host::LiveDCs(), baseDCs);
+}
+
+TEST_F(Pictures, LoadPicturesCarriesOnPastAMissingPicture) {
+    host::RemoveResource("DIB", 107);
+    EXPECT_EQ(LoadPictures(dc, 107, 106), 1);
+    EXPECT_EQ(g_images[0].bitmap, nullptr);
+    EXPECT_EQ(g_palette.logPalette.entries[7].peGreen, TestQuad(7, 50).rgbGreen);  // the screen's colours
+    EXPECT_NE(g_backBuffer.bitmap, nullptr);
+
+    // Composition goes on without the sprite sheet.
+    g_bgIndex = 1;
+    InsertMatchSprites();
+    EXPECT_EQ(ComposeFrame(), 1);
+    EXPECT_EQ(std::memcmp(g_backBuffer.bits, screen.pixels.data(), screen.pixels.size()), 0);
+}
+
+class Frames : public Pictures {
+protected:
+    void SetUp() override {
+        Pictures::SetUp();
+        g_gameState = GS_PLAY;
+        g_taskList = CTaskList();
+        g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+        ASSERT_NE(g_hWnd, nullptr);
+        InitDefaults();
+        g_gameState = GS_PLAY;
+    }
+    void TearDown() override {
+        DestroyWindow(g_hWnd);
+        g_hWnd = nullptr;
+        Pictures::TearDown();
+    }
+    COLORREF Shown(int x, int y) const {
+        const uint32_t c = host::ScreenPixel(g_hWnd, x, y);
+        return RGB(c >> 16, c >> 8, c);
+    }
+};
+
+TEST_F(Frames, TheFrameRoutineComposesAndPresents) {
+    LoadPictures(dc, 107, 106);
+    g_bgIndex = 1;
+    InsertMatchSprites();
+    RunFrame();
+    const Picture sheetPicture = Snapshot(g_images[0]);
+    Picture expected = Snapshot(g_images[1]);
+    for (const SpriteSpec& s : InDrawingOrder(MatchSprites())) ReferenceSprite(expected, sheetPicture, s.frame, s.x, s.y);
+    for (POINT p : {POINT{0, 0}, POINT{140, 200}, POINT{150, 215}, POINT{599, 439}, POINT{340, 20}, POINT{470, 300}})
+        EXPECT_EQ(Shown(p.x, p.y), ColorOf(TestQuad(expected.At(p.x, p.y)))) << p.x << "," << p.y;
+    EXPECT_EQ(g_drawMode, DRAW_FULL);
+    EXPECT_EQ(host::LiveDCs(), baseDCs);
+}
+
+TEST_F(Frames, ErasingTheBackgroundPresentsTheWholeBackBufferAndKeepsTheMode) {
+    // Before the back buffer exists the class brush erases to black.
+    SendMessageA(g_hWnd, WM_ERASEBKGND, 0, 0);
+    EXPECT_EQ(Shown(10, 10), RGB(0, 0, 0));
+
+    LoadPictures(dc, 107, 106);
+    g_bgIndex = 1;
+    ComposeFrame();
+    g_drawMode = DRAW_DIRTY;
+    EXPECT_EQ(SendMessageA(g_hWnd, WM_ERASEBKGND, 0, 0), 0);
+    EXPECT_EQ(g_drawMode, DRAW_DIRTY);
+    for (POINT p : {POINT{0, 0}, POINT{333, 222}, POINT{599, 439}})
+        EXPECT_EQ(Shown(p.x, p.y), ColorOf(TestQuad(*g_images[1].PixelAt(p.x, p.y)))) << p.x << "," << p.y;
+    EXPECT_EQ(host::LiveDCs(), baseDCs);
+}
+
+}  // namespace
