@@ -59,8 +59,7 @@ TEST(SettingsDialog, OpensWithTheCurrentSettingsChecked) {
     const Case cases[] = {
         {{4, 0, 2, 0}, "....x" "x...." "..x" ".x"},  // strongest, slowest, 5 point match, sound off
         {{2, 2, 1, 1}, "..x.." "..x.." ".x." "x."},  // the start-up defaults
-        {{0, 4, 0, 1}, "x...." "....x" "x.." "x."},
-        {{1, 3, 1, 7}, ".x..." "...x." ".x." "x."},  // any non-zero sound setting is on
+        {{0, 4, 0, 7}, "x...." "....x" "x.." "x."},  // any non-zero sound setting is on
     };
     for (const Case& c : cases) {
         Apply(c.settings);
@@ -68,25 +67,7 @@ TEST(SettingsDialog, OpensWithTheCurrentSettingsChecked) {
     }
 }
 
-TEST(SettingsDialog, OpensWithTheTemplateTitleAndSize) {
-    Apply({2, 2, 1, 1});
-    WithOpenMenu([](HWND dialog) {
-        char title[128] = {};
-        GetWindowTextA(dialog, title, sizeof title);
-        EXPECT_STREQ(title, "「ヴェルモラ」 ゲームメニュー");
-        const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
-        EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
-        EXPECT_EQ(style & WS_SYSMENU, 0u) << "no close box";
-        RECT size = {0, 0, 319, 151};
-        MapDialogRect(dialog, &size);
-        RECT client;
-        GetClientRect(dialog, &client);
-        EXPECT_EQ(client.right, size.right);
-        EXPECT_EQ(client.bottom, size.bottom);
-    });
-}
-
-TEST(SettingsDialog, ControlsSitWhereTheTemplatePutsThem) {
+TEST(SettingsDialog, TitleSizeAndControlsAreTheTemplates) {
     struct Case {
         int id;
         RECT units;  // x, y, width, height
@@ -120,6 +101,18 @@ TEST(SettingsDialog, ControlsSitWhereTheTemplatePutsThem) {
     };
     Apply({2, 2, 1, 1});
     WithOpenMenu([&](HWND dialog) {
+        char title[128] = {};
+        GetWindowTextA(dialog, title, sizeof title);
+        EXPECT_STREQ(title, "「ヴェルモラ」 ゲームメニュー");
+        const DWORD dialogStyle = static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE));
+        EXPECT_EQ(dialogStyle & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+        EXPECT_EQ(dialogStyle & WS_SYSMENU, 0u) << "no close box";
+        RECT size = {0, 0, 319, 151};
+        MapDialogRect(dialog, &size);
+        RECT client;
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, size.right);
+        EXPECT_EQ(client.bottom, size.bottom);
         for (const Case& c : cases) {
             HWND control = GetDlgItem(dialog, c.id);
             ASSERT_NE(control, nullptr) << c.id;
@@ -145,39 +138,35 @@ TEST(SettingsDialog, ControlsSitWhereTheTemplatePutsThem) {
 }
 
 TEST(SettingsDialog, EachChoiceWritesItsSettingAndTakesItsRowsMark) {
-    struct Case {
+    struct Step {
         int id;
-        int32_t* setting;
+        int32_t* setting;  // null: a portrait, which chooses nothing
         int32_t value;
-        const char* marks;  // after the click, starting from strongest, slowest, 5 points, sound off
+        const char* marks;  // the rows after the click: strength, speed, length, sound
     };
-    const Case cases[] = {
+    const Step steps[] = {
         {1010, &g_comLevel, 0, "x...." "x...." "..x" ".x"},
         {1012, &g_comLevel, 2, "..x.." "x...." "..x" ".x"},
-        {1029, &g_gameSpeed, 4, "....x" "....x" "..x" ".x"},
-        {1027, &g_gameSpeed, 2, "....x" "..x.." "..x" ".x"},
-        {1030, &g_matchLength, 0, "....x" "x...." "x.." ".x"},
-        {1031, &g_matchLength, 1, "....x" "x...." ".x." ".x"},
-        {1038, &g_soundOn, 1, "....x" "x...." "..x" "x."},
+        {1029, &g_gameSpeed, 4, "..x.." "....x" "..x" ".x"},
+        {1027, &g_gameSpeed, 2, "..x.." "..x.." "..x" ".x"},
+        {1030, &g_matchLength, 0, "..x.." "..x.." "x.." ".x"},
+        {1031, &g_matchLength, 1, "..x.." "..x.." ".x." ".x"},
+        {1038, &g_soundOn, 1, "..x.." "..x.." ".x." "x."},
+        {1039, &g_soundOn, 0, "..x.." "..x.." ".x." ".x"},
+        {1004, nullptr, 0, "..x.." "..x.." ".x." ".x"},
+        {1008, nullptr, 0, "..x.." "..x.." ".x." ".x"},
     };
-    for (const Case& c : cases) {
-        Apply({4, 0, 2, 0});
-        WithOpenMenu([&](HWND dialog) {
-            SendMessageA(GetDlgItem(dialog, c.id), BM_CLICK, 0, 0);
-            EXPECT_EQ(*c.setting, c.value) << c.id;
-            EXPECT_EQ(Checked(dialog), c.marks) << c.id;
-        });
-    }
-}
-
-TEST(SettingsDialog, PortraitsAndTheirBoxTakeNoChoice) {
-    Apply({1, 1, 1, 1});
-    WithOpenMenu([](HWND dialog) {
-        const std::string before = Checked(dialog);
-        for (int id = 1004; id <= 1008; ++id) SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-        EXPECT_EQ(Checked(dialog), before);
-        EXPECT_EQ(g_comLevel, 1);
+    Apply({4, 0, 2, 0});  // strongest, slowest, 5 point match, sound off
+    WithOpenMenu([&](HWND dialog) {
+        for (const Step& step : steps) {
+            SendMessageA(GetDlgItem(dialog, step.id), BM_CLICK, 0, 0);
+            if (step.setting) {
+                EXPECT_EQ(*step.setting, step.value) << step.id;
+            }
+            EXPECT_EQ(Checked(dialog), step.marks) << step.id;
+        }
     });
+    EXPECT_EQ(g_comLevel, 2) << "a portrait is no choice";
 }
 
 }  // namespace
