@@ -1,5 +1,6 @@
 #include "game/collision.h"
 
+#include "game/angle_math.h"
 #include "game/mallet.h"
 #include "game/match.h"
 #include "game/puck.h"
@@ -35,7 +36,7 @@ double Bearing(double a, double b) {
         if (a > 0) return HALF_PI;
         return PI;
     }
-    const double t = std::atan(a / b);
+    const double t = GameAtan(a / b);
     if (b > 0) return PI - t;
     if (a > 0) return -t;
     if (a == 0) return t;
@@ -71,9 +72,9 @@ void CPuck::Rebound(double mx, double my, double mvx, double mvy) {
 
     // May be negative: a mallet moving against the outgoing direction.
     const double speed = PUCK_KEEPS * std::sqrt(vx * vx + vy * vy) +
-                         MALLET_GIVES * std::sqrt(mvx * mvx + mvy * mvy) * std::cos(theta - Bearing(mvx, mvy));
-    const double ax = std::fabs(speed * std::sin(theta));
-    const double ay = std::fabs(speed * std::cos(theta));
+                         MALLET_GIVES * std::sqrt(mvx * mvx + mvy * mvy) * GameCos(theta - Bearing(mvx, mvy));
+    const double ax = std::fabs(speed * GameSin(theta));
+    const double ay = std::fabs(speed * GameCos(theta));
     if (0 <= theta && theta < HALF_PI) {
         vx = ax;
         vy = -ay;

@@ -102,7 +102,10 @@ protected:
             if (--hold <= 0) {
                 hold = script.Between(3, 40);
                 mode = script.Between(0, 9);
-                if (mode == 6) ty = script.Between(190, 230);
+                if (mode == 6) {
+                    ty = script.Between(190, 230);
+                    hold = script.Between(40, 120);
+                }
                 if (mode >= 7) {
                     tx = script.Between(-60, 660);
                     ty = script.Between(-60, 500);
@@ -172,6 +175,10 @@ TEST_F(Simulation, HundredThousandStepsKeepTheInvariantsAndRepeatExactly) {
 
     const Summary second = Run(20240611, 100000);
     EXPECT_EQ(second.hash, first.hash);
+    // Every build plays this match to the same last bit; a new value here means
+    // the arithmetic of a step has changed (an optimisation that reorders it, a
+    // different sine or arctangent), not only its behaviour.
+    EXPECT_EQ(first.hash, 0x3a0c6b2dcca0e5bcull);
     EXPECT_EQ(second.goals[1], first.goals[1]);
     EXPECT_EQ(second.hits, first.hits);
     RecordProperty("trace_hash", std::to_string(first.hash));
