@@ -8,9 +8,11 @@
 
 namespace host::detail {
 
+// Never destroyed: the game's global objects give their bitmaps and palettes
+// back after main returns, when function statics may already be gone.
 State& S() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 bool ConsumeFailure(const char* call) {
