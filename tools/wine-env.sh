@@ -27,6 +27,18 @@ mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 
+# The dialog templates ask for Japanese faces that Wine does not have; without
+# stand-ins its fallback font shows their texts as boxes. The IPA fonts take
+# their place, once per prefix.
+if [ ! -e "$WINEPREFIX/velmora-fonts.reg" ]; then
+  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+    '"ＭＳ Ｐ明朝"="IPAPMincho"' '"ＭＳ Ｐゴシック"="IPAPGothic"' |
+    iconv -f UTF-8 -t UTF-16 >"$WINEPREFIX/velmora-fonts.reg.new" &&
+    wine regedit /S "$WINEPREFIX/velmora-fonts.reg.new" </dev/null >/dev/null 2>&1 &&
+    mv "$WINEPREFIX/velmora-fonts.reg.new" "$WINEPREFIX/velmora-fonts.reg"
+fi
+
 velmora_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
   if [ -n "${VELMORA_XVFB_PID:-}" ]; then

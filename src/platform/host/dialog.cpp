@@ -6,8 +6,8 @@
 // Dialog units become pixels through the template font's base units. The
 // stand-in has no fonts, so it models one: a character cell as high as the
 // point size at 96 dpi plus 15 % leading, and half as wide on average. For 8
-// and 9 point this gives the 6 x 12 and 7 x 14 base units that the Windows
-// build shows under Wine.
+// and 9 point this gives base units of 6 x 12 and 7 x 14. Tests that compare
+// positions go through MapDialogRect, so they hold for any font.
 #include "internal.h"
 
 #include <algorithm>
