@@ -342,15 +342,17 @@ def title_picture():
         x = 188 - w / 2 + (i % 2) * 30 - 15
         b += f'<rect x="{x}" y="{y}" width="{w}" height="5" rx="2.5" fill="{col}" opacity="0.85"/>'
     # A puck sliding between two mallets.
-    b += (f'<g transform="translate(40,230)">{disc_mallet(0, 0, "#b7bcc8", "#7c8396", "#eef1f7", BLUE, BLUE_LIGHT)}</g>'
-          f'<g transform="translate(305,42)">{disc_mallet(0, 0, "#f58fb8", "#c4517f", "#ffd6e6", RED, RED_LIGHT)}</g>'
-          f'<g transform="translate(300,238)">{disc_puck(0, 0)}</g>'
-          '<path d="M250,262 h44 M258,254 h30 M262,270 h26" stroke="#8fc0ff" stroke-width="3" stroke-linecap="round"/>')
+    player = disc_mallet(0, 0, "#b7bcc8", "#7c8396", "#eef1f7", BLUE, BLUE_LIGHT)
+    computer = disc_mallet(0, 0, "#f58fb8", "#c4517f", "#ffd6e6", RED, RED_LIGHT)
+    b += (f'<g transform="translate(30,222) scale(1.6)">{player}</g>'
+          f'<g transform="translate(298,30) scale(1.6)">{computer}</g>'
+          f'<g transform="translate(292,232) scale(1.4)">{disc_puck(0, 0)}</g>'
+          '<path d="M236,262 h48 M246,252 h34 M250,272 h30" stroke="#8fc0ff" stroke-width="3" stroke-linecap="round"/>')
     b += outlined_text(188, 170, "ヴェルモラ", 62, MPLUS, GOLD, "#0a0d1e", 12, weight="900",
                        shadow=RED, shadow_dy=5)
     b += text(188, 170, "ヴェルモラ", 62, MPLUS, "#fff4b8", weight="900",
               extra='clip-path="url(#titleUpper)"')
-    b += outlined_text(188, 206, "Velmora", 36, SPARTAN, "#ffffff", BLUE_DARK, 6, weight="bold")
+    b += outlined_text(188, 210, "Velmora", 42, SPARTAN, "#ffffff", BLUE_DARK, 7, weight="bold")
     b += text(188, 288, "© TUNDREL", 11, DEJAVU, "#6c7bb6", weight="bold", extra='letter-spacing="3"')
     defs = '<clipPath id="titleUpper"><rect x="0" y="0" width="376" height="132"/></clipPath>'
     return svg(376, 300, b, defs)

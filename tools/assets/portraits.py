@@ -37,7 +37,7 @@ RABBIT = frame("#cfe4ff", "#b2d0f7",
     f'<ellipse cx="32" cy="44" rx="21" ry="19" fill="{INK}"/>'
     f'<ellipse cx="32" cy="44" rx="19.5" ry="17.5" fill="#d8d0e0"/>'
     f'<ellipse cx="30.5" cy="42.5" rx="17.5" ry="15.5" fill="#f3eef5"/>'
-    f'<path d="M19,35 L26,37 M45,35 L38,37" stroke="{INK}" stroke-width="1.6" stroke-linecap="round"/>'
+    f'<path d="M19,37 Q22,34 26,34 M45,37 Q42,34 38,34" fill="none" stroke="{INK}" stroke-width="1.6" stroke-linecap="round"/>'
     f'<circle cx="24" cy="42" r="3" fill="{INK}"/><circle cx="40" cy="42" r="3" fill="{INK}"/>'
     f'<circle cx="23" cy="41" r="1" fill="#ffffff"/><circle cx="39" cy="41" r="1" fill="#ffffff"/>'
     f'<path d="M30,48 L34,48 L32,50 Z" fill="#f26b95"/>'
