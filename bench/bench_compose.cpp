@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -24,12 +25,14 @@ struct Sprite {
     int32_t x, y, frame;
 };
 
-// The 17 sprites of a match with every one of them shown.
+// The 17 sprites of a match as its last frames show them: the result banner
+// up, the round banner, portrait and lamps, PAUSE and SOUND lit, and the three
+// other buttons unlit (frame 0).
 const Sprite MATCH[] = {
-    {80, 150, 300, 2},   {80, 150, 60, 3},    {15, 140, 200, 1},   {100, 105, 411, 11}, {100, 320, 173, 16},
-    {100, 332, 5, 8},    {100, 332, 77, 4},   {100, 332, 389, 4},  {100, 348, 77, 5},   {100, 348, 389, 5},
-    {100, 364, 77, 5},   {100, 364, 389, 5},  {100, 456, 285, 14}, {100, 456, 321, 12}, {100, 456, 357, 15},
-    {100, 456, 393, 13}, {100, 50, 173, 23},
+    {80, 150, 300, 2},   {80, 150, 60, 3},    {15, 140, 200, 1},  {100, 105, 411, 11}, {100, 320, 173, 16},
+    {100, 332, 5, 8},    {100, 332, 77, 4},   {100, 332, 389, 4}, {100, 348, 77, 5},   {100, 348, 389, 5},
+    {100, 364, 77, 5},   {100, 364, 389, 5},  {100, 456, 285, 0}, {100, 456, 321, 12}, {100, 456, 357, 0},
+    {100, 456, 393, 0},  {100, 50, 173, 23},
 };
 
 // Sprite frames like the real ones: keyed outside a disc or a rounded box.
@@ -49,11 +52,19 @@ void DrawFixtureSheet(CDibSurface& sheet) {
     }
 }
 
+// The pictures go before the stand-in's own state is torn down at exit.
+void ReleasePictures() {
+    for (CDibSurface& image : g_images) image.Release();
+    g_backBuffer.Release();
+    g_palette.Delete();
+}
+
 struct Setup {
     HDC dc;
     HWND window;
     Setup() {
         dc = GetDC(nullptr);
+        std::atexit(ReleasePictures);
         LoadPictures(dc, 107, 106);
         if (!g_images[0].HasPicture()) {
             g_images[0].CreateBlank(dc, 528, 384, &g_palette, 0);

@@ -14,9 +14,13 @@ namespace {
 
 std::string g_folder;
 
+// Also gives the pictures back before the stand-in's own state is torn down.
 void RemoveFolder() {
     std::remove((g_folder + "/data1.dat").c_str());
     rmdir(g_folder.c_str());
+    g_images[1].Release();
+    g_backBuffer.Release();
+    g_palette.Delete();
 }
 
 // The round files go to a fresh folder below the working directory.

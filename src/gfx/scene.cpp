@@ -6,6 +6,14 @@
 #include <cstring>
 #include <initializer_list>
 
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VELMORA_SSE2 1
+#else
+#define VELMORA_SSE2 0
+#endif
+
 int32_t g_drawMode = DRAW_FULL;
 int32_t g_bgIndex = -1;
 SpriteSlot* g_playerMalletSprite;
@@ -125,8 +133,15 @@ void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, i
     if (!ClipSpan(s, source, destination)) return;
     const int32_t left = static_cast<int32_t>(s.dstX);
     const int32_t top = static_cast<int32_t>(s.dstY);
-    for (int32_t r = 0; r < s.height; ++r)
-        std::memcpy(destination.PixelAt(left, top + r), source.PixelAt(left, top + r), static_cast<size_t>(s.width));
+    const uint8_t* from = source.PixelAt(left, top);
+    uint8_t* to = destination.PixelAt(left, top);
+    const size_t rowBytes = static_cast<size_t>(s.width);
+    for (int32_t r = 0; r < s.height; ++r, from -= source.Stride(), to -= destination.Stride()) {
+        if (rowBytes == DIRTY_SQUARE)
+            std::memcpy(to, from, DIRTY_SQUARE);  // the size of every dirty square, copied inline
+        else
+            std::memcpy(to, from, rowBytes);
+    }
 }
 
 int32_t CSpriteList::Render(CDibSurface* destination) {
@@ -159,27 +174,59 @@ void CSpriteList::BlitSprite(const SpriteSlot& slot) {
         CopyKeyedRow(to, from, static_cast<int32_t>(s.width), colorKey);
 }
 
-// Eight pixels at a time: a byte mask marks the pixels that differ from the
-// key, and only those are taken from the source.
-void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
-    constexpr uint64_t ONES = 0x0101010101010101ull;
+namespace {
+
+// The keyed merge of one block: source pixels where they are not the key,
+// the destination's own pixels elsewhere.
+#if VELMORA_SSE2
+inline __m128i MergeKeyed16(const uint8_t* dst, const uint8_t* src, __m128i keys) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i keyed = _mm_cmpeq_epi8(from, keys);
+    return _mm_or_si128(_mm_and_si128(keyed, to), _mm_andnot_si128(keyed, from));
+}
+inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
+#endif
+
+inline uint64_t MergeKeyed8(const uint8_t* dst, const uint8_t* src, uint64_t keys) {
     constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t keys = ONES * key;
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t from;
-        std::memcpy(&from, src + i, 8);
-        const uint64_t diff = from ^ keys;
-        // High bit of every byte that is non-zero; no carry crosses a byte.
-        const uint64_t differs = (((diff & LOW7) + LOW7) | diff) & ~LOW7;
-        if (differs == 0) continue;
-        const uint64_t mask = (differs >> 7) * 0xFF;
-        uint64_t to;
-        std::memcpy(&to, dst + i, 8);
-        to = (to & ~mask) | (from & mask);
-        std::memcpy(dst + i, &to, 8);
+    uint64_t from;
+    uint64_t to;
+    std::memcpy(&from, src, 8);
+    std::memcpy(&to, dst, 8);
+    const uint64_t diff = from ^ keys;
+    // High bit of every byte that is non-zero; no carry crosses a byte.
+    const uint64_t differs = (((diff & LOW7) + LOW7) | diff) & ~LOW7;
+    const uint64_t mask = (differs >> 7) * 0xFF;
+    return (to & ~mask) | (from & mask);
+}
+
+}  // namespace
+
+// Whole blocks at a time. The last block overlaps the one before it, so it is
+// merged from the destination as it was before any store (a pixel merged
+// twice from the same values ends up the same) and stored last.
+void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
+#if VELMORA_SSE2
+    if (count >= 16) {
+        const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+        const __m128i last = MergeKeyed16(dst + count - 16, src + count - 16, keys);
+        for (int32_t i = 0; i + 16 < count; i += 16) Store16(dst + i, MergeKeyed16(dst + i, src + i, keys));
+        Store16(dst + count - 16, last);
+        return;
     }
-    for (; i < count; ++i)
+#endif
+    if (count >= 8) {
+        const uint64_t keys = 0x0101010101010101ull * key;
+        const uint64_t last = MergeKeyed8(dst + count - 8, src + count - 8, keys);
+        for (int32_t i = 0; i + 8 < count; i += 8) {
+            const uint64_t merged = MergeKeyed8(dst + i, src + i, keys);
+            std::memcpy(dst + i, &merged, 8);
+        }
+        std::memcpy(dst + count - 8, &last, 8);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
         if (src[i] != key) dst[i] = src[i];
 }
 
