@@ -385,8 +385,8 @@ def icon(size):
          f'<circle cx="128" cy="128" r="50" fill="none" stroke="{BLUE}" stroke-width="8"/>'
          f'<g transform="translate(60,48) scale(2.6)">{disc_puck(0, 0)}</g>'
          f'<g transform="translate(108,110) scale(3.0)">{disc_mallet(0, 0, "#b7bcc8", "#7c8396", "#eef1f7", BLUE, BLUE_LIGHT)}</g>')
-    if size <= 16:
-        # At 16 pixels only the strongest shapes survive.
+    if size <= 32:
+        # At small sizes only the strongest shapes survive.
         b = ('<rect x="0" y="0" width="256" height="256" rx="48" fill="#2a3877"/>'
              '<rect x="32" y="32" width="192" height="192" rx="24" fill="#e9f1f7"/>'
              f'<rect x="32" y="112" width="192" height="32" fill="{RED}"/>'

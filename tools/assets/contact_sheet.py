@@ -7,6 +7,7 @@ Usage: contact_sheet.py <repository root> <output.png>"""
 
 import base64
 import os
+import struct
 import sys
 
 import imaging
@@ -79,6 +80,25 @@ def compose_play(main, sheet, round_file):
     return rgb_of(w, h, table, px)
 
 
+def icon_images(blob):
+    """[(size, rgb over the sheet's grey, or PNG bytes)] of an icon file."""
+    count = struct.unpack_from("<H", blob, 4)[0]
+    out = []
+    for i in range(count):
+        w, _, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", blob, 6 + 16 * i)
+        data = blob[offset:offset + size]
+        if data[:4] == b"\x89PNG":
+            out.append((256, data))
+            continue
+        rgb = bytearray()
+        for y in range(w - 1, -1, -1):
+            for x in range(w):
+                b, g, r, a = data[40 + 4 * (y * w + x):44 + 4 * (y * w + x)]
+                rgb += bytes(round((c * a + 48 * (255 - a)) / 255) for c in (r, g, b))
+        out.append((w, rgb))
+    return out
+
+
 def main(root, out):
     pic = {name: imaging.read_bmp8(load(os.path.join(root, f"res/pictures/{name}.bmp")))
            for name in ("main", "sprites", "title", "logo")}
@@ -102,6 +122,22 @@ def main(root, out):
     image(420, 510, *rgb_of(*pic["logo"]), "logo 113")
     for i, r in enumerate(rounds):
         image(820 + 320 * i, 840, *rgb_of(*r), f"data{i + 1}.dat")
+    x = 20
+    for size, data in icon_images(load(os.path.join(root, "res/velmora.ico"))):
+        if size == 256:
+            uri = "data:image/png;base64," + base64.b64encode(data).decode()
+            parts.append(f'<image x="{x}" y="1070" width="256" height="256" href="{uri}"/>')
+            x += 266
+            continue
+        scaled = bytearray()
+        for yy in range(4 * size):
+            for xx in range(4 * size):
+                p = 3 * ((yy // 4) * size + xx // 4)
+                scaled += data[p:p + 3]
+        image(x, 1070, size, size, data, "")
+        image(x, 1070 + size + 24, 4 * size, 4 * size, scaled, "x4")
+        x += 4 * size + 16
+    parts.append('<text x="20" y="1050" font-family="DejaVu Sans" font-size="14" fill="#ffffff">icon 103</text>')
     table = pic["main"][2]
     parts.append('<text x="20" y="836" font-family="DejaVu Sans" font-size="14" fill="#ffffff">'
                  'shared palette of 106/107 (0..255; 123 is the key)</text>')
@@ -110,7 +146,7 @@ def main(root, out):
         parts.append(f'<rect x="{x}" y="{y}" width="22" height="22" fill="rgb({r},{g},{b})" stroke="#555" stroke-width="1"/>')
         parts.append(f'<text x="{x + 11}" y="{y + 15}" font-family="DejaVu Sans" font-size="8" fill="#888" '
                      f'text-anchor="middle">{i}</text>')
-    w, h = 2420, 1260
+    w, h = 2420, 1350
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">'
            f'<rect width="{w}" height="{h}" fill="#303030"/>{"".join(parts)}</svg>')
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
