@@ -57,7 +57,8 @@ RINK_THEMES = {
     "royal":  dict(tone="#dccbf3", surf="#e4d6f7", gloss="#efe5fb", hole="#c0a9e0", red="#e02a5a", blue="#3450d8",
                    red_tint="#f1cde0", blue_tint="#d0cdf6", gutter="#3a2266", spot="#ffffff"),
     "neon":   dict(tone="#2d3a78", surf="#27305e", gloss="#2f3970", hole="#1a2148", red="#ff3d9a", blue="#2ee6ff",
-                   red_tint="#3b2e66", blue_tint="#233f72", gutter="#0b0e22", spot="#fff58a"),
+                   red_tint="#3b2e66", blue_tint="#233f72", gutter="#0b0e22", spot="#fff58a",
+                   glow_red="#6a2f7a", glow_blue="#1f5f8f"),
 }
 ROUND_THEMES = ["ice", "sunset", "forest", "royal", "neon"]
 
@@ -92,6 +93,33 @@ def motif(theme, tone):
     return ""
 
 
+def markings(red, blue, spot, grow):
+    """Centre line, centre circle, face-off circles, creases and goal lines;
+    `grow` widens every line on both sides (for a glow behind them)."""
+    cx, cy, y0 = CENTRE_X, CENTRE_Y, RINK_TOP
+    g = grow
+    crisp = 'shape-rendering="crispEdges"'
+    # Centre line: the computer's colour above, the player's below.
+    b = (f'<rect x="{RINK_LEFT + 2}" y="{cy - 2 - g}" width="{RINK_W - 2}" height="{2 + g}" fill="{red}" {crisp}/>'
+         f'<rect x="{RINK_LEFT + 2}" y="{cy}" width="{RINK_W - 2}" height="{2 + g}" fill="{blue}" {crisp}/>')
+    # Centre circle in two halves, and the start spot.
+    b += (f'<path d="M{cx - 46},{cy - 1} A46,46 0 0 1 {cx + 46},{cy - 1}" fill="none" stroke="{red}" stroke-width="{3 + 2 * g}"/>'
+          f'<path d="M{cx - 46},{cy + 1} A46,46 0 0 0 {cx + 46},{cy + 1}" fill="none" stroke="{blue}" stroke-width="{3 + 2 * g}"/>'
+          f'<circle cx="{cx}" cy="{cy}" r="6" fill="{spot}" stroke="{red}" stroke-width="{2 + 2 * g}"/>')
+    # Face-off circles at the two serve spots.
+    for fy, col in ((125, red), (285, blue)):
+        b += (f'<circle cx="{cx}" cy="{fy}" r="24" fill="none" stroke="{col}" stroke-width="{2 + 2 * g}"/>'
+              f'<circle cx="{cx}" cy="{fy}" r="{4 + g}" fill="{col}"/>'
+              f'<rect x="{cx - 40 - g}" y="{fy - 1 - g}" width="{10 + 2 * g}" height="{2 + 2 * g}" fill="{col}" {crisp}/>'
+              f'<rect x="{cx + 30 - g}" y="{fy - 1 - g}" width="{10 + 2 * g}" height="{2 + 2 * g}" fill="{col}" {crisp}/>')
+    # Crease outlines and the goal lines across the goal mouths (122 < x < 218).
+    b += (f'<path d="M{cx - 56},{y0} A56,56 0 0 0 {cx + 56},{y0}" fill="none" stroke="{red}" stroke-width="{3 + 2 * g}"/>'
+          f'<path d="M{cx - 56},{y0 + RINK_H} A56,56 0 0 1 {cx + 56},{y0 + RINK_H}" fill="none" stroke="{blue}" stroke-width="{3 + 2 * g}"/>'
+          f'<rect x="{123 - g}" y="{y0}" width="{95 + 2 * g}" height="{3 + g}" fill="{red}" {crisp}/>'
+          f'<rect x="{123 - g}" y="{y0 + RINK_H - 3 - g}" width="{95 + 2 * g}" height="{3 + g}" fill="{blue}" {crisp}/>')
+    return b
+
+
 def rink(theme):
     """The playing surface in display coordinates over (18, 5)-(317, 404)."""
     t = RINK_THEMES[theme]
@@ -115,24 +143,10 @@ def rink(theme):
                 continue
             holes.append(f"M{gx - 1},{gy - 1}h2v2h-2z")
     b += f'<path d="{"".join(holes)}" fill="{t["hole"]}" shape-rendering="crispEdges"/>'
-    # Centre line: the computer's colour above, the player's below.
-    b += (f'<rect x="{x0 + 2}" y="{cy - 2}" width="{RINK_W - 2}" height="2" fill="{t["red"]}" shape-rendering="crispEdges"/>'
-          f'<rect x="{x0 + 2}" y="{cy}" width="{RINK_W - 2}" height="2" fill="{t["blue"]}" shape-rendering="crispEdges"/>')
-    # Centre circle in two halves, and the start spot.
-    b += (f'<path d="M{cx - 46},{cy - 1} A46,46 0 0 1 {cx + 46},{cy - 1}" fill="none" stroke="{t["red"]}" stroke-width="3"/>'
-          f'<path d="M{cx - 46},{cy + 1} A46,46 0 0 0 {cx + 46},{cy + 1}" fill="none" stroke="{t["blue"]}" stroke-width="3"/>'
-          f'<circle cx="{cx}" cy="{cy}" r="6" fill="{t["spot"]}" stroke="{t["red"]}" stroke-width="2"/>')
-    # Face-off circles at the two serve spots.
-    for fy, col in ((125, t["red"]), (285, t["blue"])):
-        b += (f'<circle cx="{cx}" cy="{fy}" r="24" fill="none" stroke="{col}" stroke-width="2"/>'
-              f'<circle cx="{cx}" cy="{fy}" r="4" fill="{col}"/>'
-              f'<rect x="{cx - 40}" y="{fy - 1}" width="10" height="2" fill="{col}" shape-rendering="crispEdges"/>'
-              f'<rect x="{cx + 30}" y="{fy - 1}" width="10" height="2" fill="{col}" shape-rendering="crispEdges"/>')
-    # Crease outlines and the goal lines across the goal mouths (122 < x < 218).
-    b += (f'<path d="M{cx - 56},{y0} A56,56 0 0 0 {cx + 56},{y0}" fill="none" stroke="{t["red"]}" stroke-width="3"/>'
-          f'<path d="M{cx - 56},{y0 + RINK_H} A56,56 0 0 1 {cx + 56},{y0 + RINK_H}" fill="none" stroke="{t["blue"]}" stroke-width="3"/>'
-          f'<rect x="123" y="{y0}" width="95" height="3" fill="{t["red"]}" shape-rendering="crispEdges"/>'
-          f'<rect x="123" y="{y0 + RINK_H - 3}" width="95" height="3" fill="{t["blue"]}" shape-rendering="crispEdges"/>')
+    # Neon lines glow: the markings once more, wider, in a dimmer colour first.
+    if "glow_red" in t:
+        b += markings(t["glow_red"], t["glow_blue"], t["glow_red"], 2)
+    b += markings(t["red"], t["blue"], t["spot"], 0)
     # The wall's shadow gutter: the left wall stops the puck at x 20.
     b += f'<rect x="{x0}" y="{y0}" width="2" height="{RINK_H}" fill="{t["gutter"]}" shape-rendering="crispEdges"/>'
     return b
