@@ -95,6 +95,9 @@ int CDibSurface::LoadFromResource(HDC hdc, LPCSTR type, LPCSTR name, CGamePalett
     std::memcpy(&header, resource + BMP_FILE_HEADER_SIZE, BMP_INFO_HEADER_SIZE);
     std::memcpy(colorTable, resource + BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE, BMP_COLOR_TABLE_SIZE);
     if (!IsValidBitmapHeader(fileHeader, header)) return 0;
+    // The section's colour table is found biSize bytes after the header, and
+    // the pixels at 1078 leave room for a 40-byte header only.
+    if (header.biSize != BMP_INFO_HEADER_SIZE) return 0;
 
     const int64_t pixelCount = static_cast<int64_t>(fileHeader.bfSize) - fileHeader.bfOffBits;
     if (pixelCount < 0 || pixelCount > SectionCapacity(header)) return 0;

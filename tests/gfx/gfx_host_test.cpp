@@ -127,6 +127,7 @@ TEST_F(HostGfx, ALoadIsRefusedWhenTheHeadersPromiseMoreThanIsThere) {
         {"offset past the size", [](BmpFile& f, std::vector<uint8_t>&) { f.file.bfOffBits = f.file.bfSize + 1; }, 0},
         {"no height", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = 0; }, 0},
         {"top-down rows", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = -f.info.biHeight; }, 0},
+        {"a longer info header", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biSize = 108; }, 0},
     };
     for (const Case& c : cases) {
         BmpFile bmp(13, 7, 0);
