@@ -5,14 +5,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
+
 constexpr int FUZZ_ID = 4242;
+// A header may ask for a section of any size, which the system grants as far
+// as memory goes; pictures beyond this only cost the fuzzer memory.
+constexpr int64_t MAX_FUZZ_PIXELS = int64_t{1} << 26;
+
+bool AsksForAHugeSection(const uint8_t* data, size_t size) {
+    if (size < BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE) return false;
+    BITMAPINFOHEADER info;
+    std::memcpy(&info, data + BMP_FILE_HEADER_SIZE, sizeof info);
+    const int64_t width = info.biWidth < 0 ? -int64_t{info.biWidth} : info.biWidth;
+    const int64_t height = info.biHeight < 0 ? -int64_t{info.biHeight} : info.biHeight;
+    return width * height > MAX_FUZZ_PIXELS;
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static HDC dc = GetDC(nullptr);
+    if (AsksForAHugeSection(data, size)) return 0;
     host::DropRetiredResources();
     host::SetResource("DIB", FUZZ_ID, std::vector<uint8_t>(data, data + size));
 

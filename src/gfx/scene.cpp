@@ -13,6 +13,14 @@
 #else
 #define VELMORA_SSE2 0
 #endif
+// Compilers that can build one function for AVX2 get a wider keyed copy,
+// taken only where the processor has it.
+#if VELMORA_SSE2 && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELMORA_AVX2 1
+#else
+#define VELMORA_AVX2 0
+#endif
 
 int32_t g_drawMode = DRAW_FULL;
 int32_t g_bgIndex = -1;
@@ -97,7 +105,106 @@ void PresentSquare(HDC hdc, POINT at) {
 
 POINT PositionOf(const SpriteSlot& slot) { return {slot.x, slot.y}; }
 
+// One row of a dirty square, copied inline rather than through a library call.
+inline void CopySquareRow(uint8_t* to, const uint8_t* from) {
+    static_assert(DIRTY_SQUARE == 32, "two blocks of 16");
+#if VELMORA_SSE2
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
+#else
+    std::memcpy(to, from, DIRTY_SQUARE);
+#endif
+}
+
 }  // namespace
+
+namespace {
+
+// The keyed merge of one block: source pixels where they are not the key,
+// the destination's own pixels elsewhere.
+#if VELMORA_SSE2
+inline __m128i MergeKeyed16(const uint8_t* dst, const uint8_t* src, __m128i keys) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i keyed = _mm_cmpeq_epi8(from, keys);
+    return _mm_or_si128(_mm_and_si128(keyed, to), _mm_andnot_si128(keyed, from));
+}
+inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
+#endif
+
+#if VELMORA_AVX2
+const bool g_hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+__attribute__((target("avx2"))) inline __m256i MergeKeyed32(const uint8_t* dst, const uint8_t* src, __m256i keys) {
+    const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    return _mm256_blendv_epi8(from, to, _mm256_cmpeq_epi8(from, keys));
+}
+
+// Rows of 32 pixels or more, in the same order of loads and stores as the 16-pixel form.
+__attribute__((target("avx2"))) void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+    const __m256i last = MergeKeyed32(dst + count - 32, src + count - 32, keys);
+    for (int32_t i = 0; i + 32 < count; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), MergeKeyed32(dst + i, src + i, keys));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + count - 32), last);
+}
+#endif
+
+inline uint64_t MergeKeyed8(const uint8_t* dst, const uint8_t* src, uint64_t keys) {
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+    uint64_t from;
+    uint64_t to;
+    std::memcpy(&from, src, 8);
+    std::memcpy(&to, dst, 8);
+    const uint64_t diff = from ^ keys;
+    // High bit of every byte that is non-zero; no carry crosses a byte.
+    const uint64_t differs = (((diff & LOW7) + LOW7) | diff) & ~LOW7;
+    const uint64_t mask = (differs >> 7) * 0xFF;
+    return (to & ~mask) | (from & mask);
+}
+
+// Whole blocks at a time. The last block overlaps the one before it, so it is
+// merged from the destination as it was before any store (a pixel merged
+// twice from the same values ends up the same) and stored last.
+inline void KeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
+#if VELMORA_AVX2
+    if (count >= 32 && g_hasAvx2) {
+        CopyKeyedRow32(dst, src, count, key);
+        return;
+    }
+#endif
+#if VELMORA_SSE2
+    if (count >= 16) {
+        const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+        const __m128i last = MergeKeyed16(dst + count - 16, src + count - 16, keys);
+        for (int32_t i = 0; i + 16 < count; i += 16) Store16(dst + i, MergeKeyed16(dst + i, src + i, keys));
+        Store16(dst + count - 16, last);
+        return;
+    }
+#endif
+    if (count >= 8) {
+        const uint64_t keys = 0x0101010101010101ull * key;
+        const uint64_t last = MergeKeyed8(dst + count - 8, src + count - 8, keys);
+        for (int32_t i = 0; i + 8 < count; i += 8) {
+            const uint64_t merged = MergeKeyed8(dst + i, src + i, keys);
+            std::memcpy(dst + i, &merged, 8);
+        }
+        std::memcpy(dst + count - 8, &last, 8);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        if (src[i] != key) dst[i] = src[i];
+}
+
+}  // namespace
+
+void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) { KeyedRow(dst, src, count, key); }
 
 int ComposeFrame() {
     if (!g_backBuffer.HasPicture()) return 0;
@@ -138,7 +245,7 @@ void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, i
     const size_t rowBytes = static_cast<size_t>(s.width);
     for (int32_t r = 0; r < s.height; ++r, from -= source.Stride(), to -= destination.Stride()) {
         if (rowBytes == DIRTY_SQUARE)
-            std::memcpy(to, from, DIRTY_SQUARE);  // the size of every dirty square, copied inline
+            CopySquareRow(to, from);
         else
             std::memcpy(to, from, rowBytes);
     }
@@ -171,63 +278,7 @@ void CSpriteList::BlitSprite(const SpriteSlot& slot) {
     const uint8_t* from = srcPicture->PixelAt(static_cast<int32_t>(s.srcX), static_cast<int32_t>(s.srcY));
     uint8_t* to = dstSurface->PixelAt(static_cast<int32_t>(s.dstX), static_cast<int32_t>(s.dstY));
     for (int64_t r = 0; r < s.height; ++r, from -= srcStride, to -= dstStride)
-        CopyKeyedRow(to, from, static_cast<int32_t>(s.width), colorKey);
-}
-
-namespace {
-
-// The keyed merge of one block: source pixels where they are not the key,
-// the destination's own pixels elsewhere.
-#if VELMORA_SSE2
-inline __m128i MergeKeyed16(const uint8_t* dst, const uint8_t* src, __m128i keys) {
-    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    const __m128i keyed = _mm_cmpeq_epi8(from, keys);
-    return _mm_or_si128(_mm_and_si128(keyed, to), _mm_andnot_si128(keyed, from));
-}
-inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
-#endif
-
-inline uint64_t MergeKeyed8(const uint8_t* dst, const uint8_t* src, uint64_t keys) {
-    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
-    uint64_t from;
-    uint64_t to;
-    std::memcpy(&from, src, 8);
-    std::memcpy(&to, dst, 8);
-    const uint64_t diff = from ^ keys;
-    // High bit of every byte that is non-zero; no carry crosses a byte.
-    const uint64_t differs = (((diff & LOW7) + LOW7) | diff) & ~LOW7;
-    const uint64_t mask = (differs >> 7) * 0xFF;
-    return (to & ~mask) | (from & mask);
-}
-
-}  // namespace
-
-// Whole blocks at a time. The last block overlaps the one before it, so it is
-// merged from the destination as it was before any store (a pixel merged
-// twice from the same values ends up the same) and stored last.
-void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
-#if VELMORA_SSE2
-    if (count >= 16) {
-        const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
-        const __m128i last = MergeKeyed16(dst + count - 16, src + count - 16, keys);
-        for (int32_t i = 0; i + 16 < count; i += 16) Store16(dst + i, MergeKeyed16(dst + i, src + i, keys));
-        Store16(dst + count - 16, last);
-        return;
-    }
-#endif
-    if (count >= 8) {
-        const uint64_t keys = 0x0101010101010101ull * key;
-        const uint64_t last = MergeKeyed8(dst + count - 8, src + count - 8, keys);
-        for (int32_t i = 0; i + 8 < count; i += 8) {
-            const uint64_t merged = MergeKeyed8(dst + i, src + i, keys);
-            std::memcpy(dst + i, &merged, 8);
-        }
-        std::memcpy(dst + count - 8, &last, 8);
-        return;
-    }
-    for (int32_t i = 0; i < count; ++i)
-        if (src[i] != key) dst[i] = src[i];
+        KeyedRow(to, from, static_cast<int32_t>(s.width), colorKey);
 }
 
 int Present(HDC hdc) {
