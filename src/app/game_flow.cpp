@@ -1,7 +1,76 @@
-// Placeholder until the game flow lands: no state is handled yet.
 #include "app/game_flow.h"
+
+#include "app/app.h"
+#include "game/rally.h"
+#include "game/side_panel.h"
+#include "gfx/scene.h"
+#include "gfx/sprite_list.h"
+#include "gfx/surface.h"
+#include "tasks/task_list.h"
+#include "ui/settings_dialog.h"
+#include "ui/splash.h"
 
 int32_t g_gameState;
 int32_t g_prevState;
 
-int32_t StepGameFlow() { return 1; }
+namespace {
+
+constexpr int32_t PUBLISHER_LOGO_ID = 113;
+constexpr int32_t TITLE_PICTURE_ID = 112;
+constexpr int32_t SPRITE_SHEET_ID = 107;
+constexpr int32_t MAIN_SCREEN_ID = 106;
+
+}  // namespace
+
+// Called first in every frame. The next state is written after the step, so
+// a value stored while a dialog of the step ran is overwritten.
+int32_t StepGameFlow() {
+    const int32_t state = g_gameState;
+    if (state == GS_PLAY) return 1;
+    g_prevState = state;
+    switch (state) {
+    case GS_SPLASH:
+        RunSplashScreens();
+        g_gameState = GS_LOAD;
+        break;
+    case GS_LOAD:
+        LoadMainPictures();
+        g_gameState = GS_MENU;
+        break;
+    case GS_MENU:
+        EnterMenu();
+        g_gameState = GS_PLAY;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void RunSplashScreens() {
+    ShowSplash(g_hWnd, "DIB", PUBLISHER_LOGO_ID);
+    ShowSplash(g_hWnd, "DIB", TITLE_PICTURE_ID);
+}
+
+void LoadMainPictures() {
+    WindowDC dc(g_hWnd);
+    LoadPictures(dc.Get(), SPRITE_SHEET_ID, MAIN_SCREEN_ID);
+    g_bgIndex = 1;
+}
+
+// Ends whatever match was running, then runs the settings dialog; START
+// begins a new match, anything else ends the program.
+void EnterMenu() {
+    g_taskList.Clear();
+    g_spriteList.RemoveAll();
+    if (RunSettingsDialog(g_hWnd) == IDOK) {
+        g_round = 0;
+        g_comScore = 0;
+        g_playerScore = 0;
+        StartRally();
+        CreateSidePanel();
+        for (int32_t id = 0; id < BUTTON_COUNT; ++id) CreateButton(id);
+    } else {
+        PostQuitMessage(0);
+    }
+}

@@ -286,30 +286,41 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TRUE;
 }
 
+// Clips the rectangle to both surfaces once, then copies row by row.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     DC* d = FromHandle(dest);
     DC* s = FromHandle(src);
     if (!d || !s || rop != SRCCOPY || ConsumeFailure("BitBlt")) return FALSE;
     const Bitmap& from = s->bitmap ? *s->bitmap : DefaultBitmap();
     ++S().blitCount;
-    for (int r = 0; r < height; ++r) {
-        const int sy = srcY + r, dy = y + r;
-        if (sy < 0 || sy >= from.height) continue;
-        for (int c = 0; c < width; ++c) {
-            const int sx = srcX + c, dx = x + c;
-            if (sx < 0 || sx >= from.width) continue;
-            if (d->window) {
-                Window* w = d->window;
-                if (dx < 0 || dy < 0 || dx >= w->screenW || dy >= w->screenH) continue;
-                w->screen[static_cast<size_t>(dy) * w->screenW + dx] = PixelOf(from, sx, sy);
-            } else if (d->bitmap) {
-                Bitmap& to = *d->bitmap;
-                if (dx < 0 || dy < 0 || dx >= to.width || dy >= to.height) continue;
-                const int fromRow = from.bottomUp ? from.height - 1 - sy : sy;
-                const int toRow = to.bottomUp ? to.height - 1 - dy : dy;
-                to.bits[static_cast<size_t>(toRow) * to.stride + dx] =
-                    from.bits[static_cast<size_t>(fromRow) * from.stride + sx];
-            }
+    int destW, destH;
+    if (d->window) {
+        destW = d->window->screenW;
+        destH = d->window->screenH;
+    } else if (d->bitmap) {
+        destW = d->bitmap->width;
+        destH = d->bitmap->height;
+    } else {
+        return TRUE;  // the 1 x 1 default bitmap of a memory DC: nothing to keep
+    }
+    // Shrink the rectangle until source and destination both lie inside.
+    int left = 0, top = 0, right = width, bottom = height;
+    left = std::max({left, -srcX, -x});
+    top = std::max({top, -srcY, -y});
+    right = std::min({right, from.width - srcX, destW - x});
+    bottom = std::min({bottom, from.height - srcY, destH - y});
+    for (int r = top; r < bottom; ++r) {
+        const int sy = srcY + r;
+        const uint8_t* in =
+            from.bits.data() + static_cast<size_t>(from.bottomUp ? from.height - 1 - sy : sy) * from.stride + srcX;
+        if (d->window) {
+            uint32_t* out = d->window->screen.data() + static_cast<size_t>(y + r) * destW + x;
+            for (int c = left; c < right; ++c) out[c] = from.colors[in[c]];
+        } else {
+            Bitmap& to = *d->bitmap;
+            const int dy = y + r;
+            uint8_t* out = to.bits.data() + static_cast<size_t>(to.bottomUp ? to.height - 1 - dy : dy) * to.stride + x;
+            std::copy(in + left, in + right, out + left);
         }
     }
     return TRUE;

@@ -57,6 +57,8 @@ std::string WindowTitle(HWND window);
 DWORD WindowStyle(HWND window);
 // Posts a mouse message to the window under the client point and sets the cursor.
 void MoveCursorToClient(HWND window, int x, int y);
+// Input as the user gives it: nothing reaches a disabled window, and a key
+// meant for one goes to the window with the focus.
 void ClickClient(HWND window, int x, int y);  // left down and up at a client point
 void PressKey(HWND window, WPARAM key);       // WM_KEYDOWN
 

@@ -222,13 +222,21 @@ void MoveCursorToClient(HWND hwnd, int x, int y) {
     PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
 }
 
+// Input, unlike a posted message, never reaches a disabled window: a click on
+// it is lost and a key goes to the window that has the focus instead.
 void ClickClient(HWND hwnd, int x, int y) {
     MoveCursorToClient(hwnd, x, y);
+    Window* w = FromHandle(hwnd);
+    if (!w || !w->enabled) return;
     PostMessageA(hwnd, WM_LBUTTONDOWN, 1, MAKELPARAM(x, y));
     PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
-void PressKey(HWND hwnd, WPARAM key) { PostMessageA(hwnd, WM_KEYDOWN, key, 1); }
+void PressKey(HWND hwnd, WPARAM key) {
+    Window* w = FromHandle(hwnd);
+    if (w && !w->enabled && S().focus) w = S().focus;
+    if (w) PostMessageA(ToHandle(w), WM_KEYDOWN, key, 1);
+}
 
 }  // namespace host
 

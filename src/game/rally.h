@@ -1,0 +1,33 @@
+// The play of one match: the rally task, goals and scoring, the point pause,
+// rounds and the result banner.
+#pragma once
+
+#include <cstdint>
+
+struct SpriteSlot;
+
+extern int32_t g_paused;       // 1 while the rally is stopped
+extern int32_t g_reloadRound;  // 1 = the rally sets up the next round at its next run
+extern int32_t g_serveSide;    // 0 = the puck is served in the player's half, 1 = the computer's
+extern int32_t g_round;        // round index 0..4
+extern int32_t g_comScore;
+extern int32_t g_playerScore;
+extern SpriteSlot* g_pauseButtonSprite;
+
+// Points needed to win, by match length (a 1, 3 or 5 point match).
+extern const uint8_t POINTS_TO_WIN[3];
+// Result banner frame: index 0 won, 1 lost.
+extern const int32_t RESULT_FRAMES[2];
+
+constexpr int32_t POINT_PAUSE_FRAMES = 80;
+constexpr int32_t RESULT_BANNER_FRAMES = 180;
+
+int32_t StartRally();
+int32_t UpdateRally();
+void ResetRound();
+void HandleGoal();
+int32_t SetServePosition();
+void StartPointPause();
+int32_t UpdatePointPause();
+int32_t ShowResult(int32_t resultIndex);
+int32_t UpdateResultBanner();

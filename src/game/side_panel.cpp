@@ -1,0 +1,150 @@
+#include "game/side_panel.h"
+
+#include "app/app.h"
+#include "app/game_flow.h"
+#include "game/rally.h"
+#include "gfx/scene.h"
+#include "gfx/sprite_list.h"
+#include "tasks/task_list.h"
+#include "ui/settings.h"
+
+const ButtonDef BUTTON_DEFS[BUTTON_COUNT] = {
+    {456, 285, 14},  // HELP
+    {456, 321, 12},  // SOUND
+    {456, 357, 15},  // NEW GAME
+    {456, 393, 13},  // EXIT
+};
+SpriteSlot* g_roundBannerSprite;
+SpriteSlot* g_portraitSprite;
+SpriteSlot* g_comLamps[3];
+SpriteSlot* g_playerLamps[3];
+
+const char HELP_FILE[] = "Velmora.hlp";
+const char HELP_PAGE[] = "Velmora.html";
+
+namespace {
+
+constexpr uint8_t PANEL_PRIORITY = 100;
+constexpr int32_t FRAME_LAMP_LIT = 4;
+constexpr int32_t FRAME_LAMP_DARK = 5;
+constexpr int32_t FRAME_PORTRAIT = 6;
+constexpr int32_t FRAME_ROUND_BANNER = 16;
+constexpr int32_t LAMP_X = 332, LAMP_STEP = 16, COM_LAMP_Y = 77, PLAYER_LAMP_Y = 389;
+
+SpriteSlot* InsertSprite(int32_t x, int32_t y, int32_t frame) {
+    SpriteSlot* slot = &g_spriteList.slots[g_spriteList.Insert(PANEL_PRIORITY)];
+    slot->x = x;
+    slot->y = y;
+    slot->frame = frame;
+    return slot;
+}
+
+int32_t LampsPerRow() { return POINTS_TO_WIN[g_matchLength]; }
+
+// Windows Help where its file is installed; otherwise the help page in the
+// system's viewer. A path that would not fit the directory buffer is skipped.
+void OpenHelp() {
+    {
+        AppDirPath hlp(HELP_FILE);
+        if (hlp.Fits() && GetFileAttributesA(hlp.Path()) != INVALID_FILE_ATTRIBUTES) {
+            WinHelpA(g_hWnd, hlp.Path(), HELP_CONTENTS, 0);
+            return;
+        }
+    }
+    AppDirPath page(HELP_PAGE);
+    if (page.Fits()) ShellExecuteA(g_hWnd, "open", page.Path(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+// Called by the game flow once per match, after the rally is set up.
+int32_t CreateSidePanel() {
+    g_taskList.Add(20, UpdateSidePanel);
+    g_roundBannerSprite = InsertSprite(320, 173, FRAME_ROUND_BANNER + g_round);
+    g_portraitSprite = InsertSprite(332, 5, FRAME_PORTRAIT + g_comLevel);
+    for (int32_t i = 0; i < LampsPerRow(); ++i) {
+        g_comLamps[i] = InsertSprite(LAMP_X + LAMP_STEP * i, COM_LAMP_Y, FRAME_LAMP_DARK);
+        g_playerLamps[i] = InsertSprite(LAMP_X + LAMP_STEP * i, PLAYER_LAMP_Y, FRAME_LAMP_DARK);
+    }
+    return 1;
+}
+
+// Never asks for a redraw: scores and round change only while every frame is full.
+int32_t UpdateSidePanel() {
+    UpdateScoreLamps();
+    g_roundBannerSprite->frame = FRAME_ROUND_BANNER + g_round;
+    return 1;
+}
+
+void UpdateScoreLamps() {
+    for (int32_t i = 0; i < LampsPerRow(); ++i) {
+        g_comLamps[i]->frame = i < g_comScore ? FRAME_LAMP_LIT : FRAME_LAMP_DARK;
+        g_playerLamps[i]->frame = i < g_playerScore ? FRAME_LAMP_LIT : FRAME_LAMP_DARK;
+    }
+}
+
+void CreateButton(int32_t id) {
+    TaskSlot* const running = g_curTask;
+    const ButtonDef& def = BUTTON_DEFS[id];
+    const int32_t sprite = g_spriteList.Insert(PANEL_PRIORITY);
+    g_spriteList.slots[sprite].x = def.x;
+    g_spriteList.slots[sprite].y = def.y;
+    g_spriteList.slots[sprite].frame = 0;
+    g_curTask = &g_taskList.slots[g_taskList.Add(20, UpdateButton)];
+    g_curTask->work[0] = sprite;
+    g_curTask->work[1] = id;
+    g_curTask->work[2] = 0;
+    if (id == BTN_SOUND) {
+        if (g_soundOn) g_spriteList.slots[sprite].frame = def.highlightFrame;
+        g_curTask->work[2] = g_soundOn;
+    }
+    g_curTask = running;
+}
+
+int32_t UpdateButton() {
+    SpriteSlot& sprite = g_spriteList.slots[g_curTask->work[0]];
+    const int32_t id = g_curTask->work[1];
+    int32_t& pressed = g_curTask->work[2];
+    const int32_t shownFrame = sprite.frame;
+
+    const int32_t cx = g_cursorPos.x - g_clientOrigin.x;
+    const int32_t cy = g_cursorPos.y - g_clientOrigin.y;
+    const bool inside = sprite.x <= cx && cx < sprite.x + BUTTON_WIDTH && sprite.y <= cy && cy < sprite.y + BUTTON_HEIGHT;
+    if (inside) {
+        if (id == BTN_SOUND) {
+            if (g_mouseDown) {
+                g_soundOn = g_soundOn ? 0 : 1;
+                pressed = g_soundOn;
+            }
+        } else if (pressed == 0) {
+            if (g_mouseDown) pressed = 1;
+        } else if (g_mouseUp) {
+            // A press and release latched in one frame only press: the
+            // action needs a release seen after the press.
+            DoButtonAction();
+            pressed = 0;
+        }
+    } else if (id != BTN_SOUND) {
+        pressed = 0;
+    }
+
+    sprite.frame = pressed ? BUTTON_DEFS[id].highlightFrame : 0;
+    if (sprite.frame != shownFrame) g_drawMode = DRAW_FULL;
+    return 1;
+}
+
+void DoButtonAction() {
+    switch (g_curTask->work[1]) {
+    case BTN_HELP:
+        OpenHelp();
+        break;
+    case BTN_NEW_GAME:
+        g_gameState = GS_MENU;
+        break;
+    case BTN_EXIT:
+        PostQuitMessage(0);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,145 @@
+#include "play_harness.h"
+
+#include "app/app.h"
+#include "app/game_flow.h"
+#include "game/collision.h"
+#include "game/mallet.h"
+#include "game/match.h"
+#include "game/puck.h"
+#include "game/rally.h"
+#include "gfx/scene.h"
+#include "gfx/sprite_list.h"
+#include "gfx/surface.h"
+#include "sound/sound.h"
+#include "tasks/task_list.h"
+#include "ui/settings.h"
+#include "ui/splash.h"
+
+namespace play {
+namespace {
+
+Settings g_answer;
+int g_menus;
+
+uint32_t PaletteColor(int index) {
+    const PALETTEENTRY& e = g_palette.logPalette.entries[index];
+    return (uint32_t(e.peRed) << 16) | (uint32_t(e.peGreen) << 8) | e.peBlue;
+}
+
+void Answer(HWND dialog, int templateId) {
+    if (templateId != 106) return;  // splashes end by their own timer
+    ++g_menus;
+    const auto command = [dialog](int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+    command(1010 + g_answer.comLevel);
+    command(1025 + g_answer.gameSpeed);
+    command(1030 + g_answer.matchLength);
+    command(g_answer.soundOn ? 1038 : 1039);
+    command(g_answer.start ? IDOK : IDCANCEL);
+}
+
+}  // namespace
+
+void ResetGame() {
+    g_images[0].Release();
+    g_images[1].Release();
+    g_backBuffer.Release();
+    g_splashImage.Release();
+    g_palette.Delete();
+    g_splashPalette.Delete();
+    host::Reset();
+    g_taskList = CTaskList();
+    g_spriteList = CSpriteList();
+    g_curTask = nullptr;
+    g_puck = CPuck();
+    g_playerMallet = CPlayerMallet();
+    g_comMallet = CComMallet();
+    g_matchObject = CMatch();
+    g_match = nullptr;
+    g_restCount = g_jamCount = 0;
+    g_goal = 0;
+    g_paused = g_reloadRound = g_serveSide = 0;
+    g_round = g_comScore = g_playerScore = 0;
+    g_pendingSound = 0;
+    for (const uint8_t*& wave : g_waveData) wave = nullptr;
+    g_prevState = 0;
+    g_gameState = GS_PLAY;
+    g_mouseDown = g_mouseUp = 0;
+    g_menus = 0;
+}
+
+void AnswerMenuWith(const Settings& settings) { g_answer = settings; }
+int MenusOpened() { return g_menus; }
+
+void StartProgram(const Settings& settings) {
+    ResetGame();
+    GetProgramDirectory(GetCommandLineA());
+    AnswerMenuWith(settings);
+    host::SetDialogDriver(Answer);
+    host::SetTimeLimit(3600000);
+    g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+    InitDefaults();
+    Frames(3);
+}
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // left for the test to see
+            return;
+        }
+        DispatchMessageA(&msg);
+    }
+}
+
+void Frame() {
+    PumpMessages();
+    host::Advance(21);
+    RunFrame();
+}
+
+void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+void MoveCursor(int32_t x, int32_t y) { host::MoveCursorToClient(g_hWnd, x, y); }
+
+void Press(int32_t x, int32_t y) {
+    MoveCursor(x, y);
+    PostMessageA(g_hWnd, WM_LBUTTONDOWN, 1, MAKELPARAM(x, y));
+}
+
+void Release(int32_t x, int32_t y) {
+    MoveCursor(x, y);
+    PostMessageA(g_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void Click(int32_t x, int32_t y) {
+    Press(x, y);
+    Release(x, y);
+}
+
+void PressEnter() { host::PressKey(g_hWnd, VK_RETURN); }
+void PressEscape() { host::PressKey(g_hWnd, VK_ESCAPE); }
+
+bool ShowsFrame(int32_t frame, int32_t x, int32_t y) {
+    const FrameDef& f = FRAME_DEFS[frame];
+    const CDibSurface& sheet = g_images[f.image];
+    const uint8_t key = *sheet.PixelAt(0, 0);
+    for (int r = 0; r < f.height; ++r)
+        for (int c = 0; c < f.width; ++c) {
+            const uint8_t v = *sheet.PixelAt(f.x + c, f.y + r);
+            if (v != key && host::ScreenPixel(g_hWnd, x + c, y + r) != PaletteColor(v)) return false;
+        }
+    return true;
+}
+
+bool ShowsBackground(int32_t x, int32_t y, int32_t width, int32_t height) {
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            if (host::ScreenPixel(g_hWnd, x + c, y + r) != PaletteColor(*g_images[1].PixelAt(x + c, y + r)))
+                return false;
+    return true;
+}
+
+}  // namespace play

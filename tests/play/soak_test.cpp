@@ -1,0 +1,86 @@
+// A thousand matches in one run of the program, with random settings, cursor
+// paths and clicks: the lists stay within their bounds, every device context
+// and GDI object is given back, and every match ends.
+#include "play_harness.h"
+
+#include "app/app.h"
+#include "app/game_flow.h"
+#include "game/puck.h"
+#include "game/rally.h"
+#include "gfx/sprite_list.h"
+#include "tasks/task_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+using namespace play;
+
+int Chain(int head, int tail, const auto& next) {
+    int n = 0;
+    for (int s = next(head); s != tail; s = next(s)) ++n;
+    return n;
+}
+
+TEST(Soak, AThousandMatches) {
+    std::mt19937 rng(20261218);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    const auto randomSettings = [&] {
+        return Settings{.comLevel = pick(0, 4), .gameSpeed = pick(0, 4), .matchLength = pick(0, 2), .soundOn = pick(0, 1)};
+    };
+
+    StartProgram(randomSettings());
+    const int baseObjects = host::LiveGdiObjects();
+    int matches = 0, maxTasks = 0, maxSprites = 0, framesInMatch = 0;
+    int32_t cx = 170, cy = 300;
+
+    while (matches < 1000) {
+        const int menusBefore = MenusOpened();
+        // The player: mostly chases the puck from below, sometimes wanders.
+        if (chance(0.7)) {
+            cx = static_cast<int32_t>(g_puck.x) + pick(-12, 12);
+            cy = static_cast<int32_t>(g_puck.y) + pick(5, 30);
+        } else {
+            cx += pick(-40, 40);
+            cy += pick(-40, 40);
+        }
+        cx = std::clamp(cx, -50, 650);
+        cy = std::clamp(cy, -50, 500);
+        MoveCursor(cx, cy);
+        if (g_paused && chance(0.3)) Click(pick(105, 232), pick(411, 434));
+        if (chance(0.002)) Click(pick(105, 232), pick(411, 434));                       // pause and resume
+        if (chance(0.001)) Click(pick(456, 583), pick(321, 352));                       // SOUND
+        if (chance(0.0005)) Click(pick(0, 599), pick(0, 439));                          // anywhere
+        if (g_goal && chance(0.02)) Click(pick(0, 599), pick(0, 439));                  // ends a result banner
+        if (framesInMatch > 4000 || chance(0.0002)) PressEscape();                      // give up
+        if (chance(0.0002)) {  // NEW GAME
+            Press(470, 360);
+            Frame();
+            Release(470, 360);
+        }
+
+        AnswerMenuWith(randomSettings());
+        Frame();
+        ++framesInMatch;
+
+        maxTasks = std::max(maxTasks, Chain(TASK_HEAD, TASK_TAIL, [](int s) { return g_taskList.slots[s].next; }));
+        maxSprites = std::max(maxSprites, Chain(SLOT_HEAD, SLOT_TAIL, [](int s) { return g_spriteList.slots[s].next; }));
+        ASSERT_EQ(host::LiveDCs(), 0);
+        ASSERT_LE(host::LiveGdiObjects(), baseObjects);
+        ASSERT_FALSE(host::TimedOut());
+        if (MenusOpened() > menusBefore) {
+            ++matches;
+            ASSERT_LE(framesInMatch, 4002) << "match " << matches << " did not end";
+            framesInMatch = 0;
+        }
+    }
+    EXPECT_LE(maxTasks, 8);
+    EXPECT_LE(maxSprites, 17);
+    EXPECT_GE(maxSprites, 13);
+}
+
+}  // namespace
