@@ -41,3 +41,40 @@ fail() {
   wineserver -k >/dev/null 2>&1
   exit 1
 }
+
+# shows_frame SHOT X Y FX FY W H: true when the screenshot shows the sprite
+# sheet's rectangle (FX, FY, W, H) at screen (X, Y), comparing only the frame's
+# opaque pixels (the key colour is where the background shows through).
+VELMORA_PICTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../res/pictures" && pwd)
+shows_frame() {
+  local shot=$1 x=$2 y=$3 fx=$4 fy=$5 w=$6 h=$7 tmp n
+  tmp=$(mktemp -d)
+  convert "$VELMORA_PICTURES/sprites.bmp" -crop "${w}x${h}+${fx}+${fy}" +repage -alpha off "$tmp/frame.png"
+  convert "$tmp/frame.png" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" "$tmp/mask.png"
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$tmp/shot.png"
+  convert "$tmp/shot.png" \( -size "${w}x${h}" xc:"#FF00FF" \) "$tmp/mask.png" -composite "$tmp/masked.png"
+  n=$(compare -metric AE "$tmp/masked.png" "$tmp/frame.png" null: 2>&1)
+  rm -rf "$tmp"
+  [ "$n" = 0 ]
+}
+
+# differs_from_screen SHOT X Y W H: pixels of the screenshot's rectangle that
+# differ from the main screen picture's same rectangle (client coordinates
+# X, Y inside a window whose client area starts at screen $CX, $CY).
+differs_from_screen() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 tmp n
+  tmp=$(mktemp -d)
+  convert "$VELMORA_PICTURES/main.bmp" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$tmp/a.png"
+  convert "$shot" -crop "${w}x${h}+$((CX + x))+$((CY + y))" +repage -alpha off "$tmp/b.png"
+  n=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)
+  rm -rf "$tmp"
+  echo "$n"
+}
+
+# Sets CX, CY to the screen position of a window's client area.
+client_origin() {
+  local info
+  info=$(xwininfo -id "$1")
+  CX=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+  CY=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+}
