@@ -55,8 +55,11 @@ ninja -C build/fuzz
 for target in build/fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
-  corpus=()
-  [ -d "fuzz/corpus/$name" ] && corpus=("fuzz/corpus/$name")
+  # libFuzzer adds what it finds to its corpus folder: give it a scratch copy.
+  corpus=("build/fuzz/corpus/$name")
+  rm -rf "${corpus[0]}"
+  mkdir -p "${corpus[0]}"
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "${corpus[0]}/"
   if "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "${corpus[@]}" >"build/fuzz/$name.log" 2>&1; then
     echo "$name: $(grep -E 'stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs, clean"
     passed=$((passed + 1))
