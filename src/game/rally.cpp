@@ -35,14 +35,6 @@ constexpr int32_t FRAME_PAUSE_LABEL = 11;
 constexpr int32_t PAUSE_X = 105, PAUSE_Y = 411, PAUSE_W = 128, PAUSE_H = 24;
 constexpr int32_t RESULT_X = 50, RESULT_Y = 173;
 
-SpriteSlot* InsertSprite(uint8_t priority, int32_t x, int32_t y, int32_t frame) {
-    SpriteSlot* slot = &g_spriteList.slots[g_spriteList.Insert(priority)];
-    slot->x = x;
-    slot->y = y;
-    slot->frame = frame;
-    return slot;
-}
-
 // A disc's sprite sits at its centre truncated toward zero, less 16.
 void PlaceAt(SpriteSlot* sprite, double x, double y) {
     sprite->x = static_cast<int32_t>(x) - 16;
@@ -95,12 +87,12 @@ int32_t StartRally() {
     g_goal = 0;
     g_serveSide = 0;
     SetServePosition();
-    g_playerMalletSprite = InsertSprite(MALLET_PRIORITY, 0, 0, FRAME_PLAYER_MALLET);
-    g_comMalletSprite = InsertSprite(MALLET_PRIORITY, 0, 0, FRAME_COM_MALLET);
-    g_puckSprite = InsertSprite(PUCK_PRIORITY, 0, 0, FRAME_PUCK);
+    g_playerMalletSprite = g_spriteList.InsertAt(MALLET_PRIORITY, 0, 0, FRAME_PLAYER_MALLET);
+    g_comMalletSprite = g_spriteList.InsertAt(MALLET_PRIORITY, 0, 0, FRAME_COM_MALLET);
+    g_puckSprite = g_spriteList.InsertAt(PUCK_PRIORITY, 0, 0, FRAME_PUCK);
     PlaceGameSprites();
     RememberGameSprites();
-    g_pauseButtonSprite = InsertSprite(LABEL_PRIORITY, PAUSE_X, PAUSE_Y, 0);
+    g_pauseButtonSprite = g_spriteList.InsertAt(LABEL_PRIORITY, PAUSE_X, PAUSE_Y, 0);
     g_paused = 1;
     g_reloadRound = 0;
     LoadRoundPictureOfRound();
@@ -181,12 +173,8 @@ int32_t UpdatePointPause() {
 }
 
 int32_t ShowResult(int32_t resultIndex) {
-    const int32_t slot = g_spriteList.Insert(LABEL_PRIORITY);
-    SpriteSlot& banner = g_spriteList.slots[slot];
-    banner.x = RESULT_X;
-    banner.y = RESULT_Y;
-    banner.frame = RESULT_FRAMES[resultIndex];
-    AddTask(UpdateResultBanner)->work[0] = slot;
+    const SpriteSlot* banner = g_spriteList.InsertAt(LABEL_PRIORITY, RESULT_X, RESULT_Y, RESULT_FRAMES[resultIndex]);
+    AddTask(UpdateResultBanner)->work[0] = banner->index;
     return 1;
 }
 

@@ -31,13 +31,7 @@ constexpr int32_t FRAME_PORTRAIT = 6;
 constexpr int32_t FRAME_ROUND_BANNER = 16;
 constexpr int32_t LAMP_X = 332, LAMP_STEP = 16, COM_LAMP_Y = 77, PLAYER_LAMP_Y = 389;
 
-SpriteSlot* InsertSprite(int32_t x, int32_t y, int32_t frame) {
-    SpriteSlot* slot = &g_spriteList.slots[g_spriteList.Insert(PANEL_PRIORITY)];
-    slot->x = x;
-    slot->y = y;
-    slot->frame = frame;
-    return slot;
-}
+SpriteSlot* InsertSprite(int32_t x, int32_t y, int32_t frame) { return g_spriteList.InsertAt(PANEL_PRIORITY, x, y, frame); }
 
 int32_t LampsPerRow() { return POINTS_TO_WIN[g_matchLength]; }
 
@@ -86,16 +80,13 @@ void UpdateScoreLamps() {
 void CreateButton(int32_t id) {
     TaskSlot* const running = g_curTask;
     const ButtonDef& def = BUTTON_DEFS[id];
-    const int32_t sprite = g_spriteList.Insert(PANEL_PRIORITY);
-    g_spriteList.slots[sprite].x = def.x;
-    g_spriteList.slots[sprite].y = def.y;
-    g_spriteList.slots[sprite].frame = 0;
+    SpriteSlot* sprite = InsertSprite(def.x, def.y, 0);
     g_curTask = &g_taskList.slots[g_taskList.Add(20, UpdateButton)];
-    g_curTask->work[0] = sprite;
+    g_curTask->work[0] = sprite->index;
     g_curTask->work[1] = id;
     g_curTask->work[2] = 0;
     if (id == BTN_SOUND) {
-        if (g_soundOn) g_spriteList.slots[sprite].frame = def.highlightFrame;
+        if (g_soundOn) sprite->frame = def.highlightFrame;
         g_curTask->work[2] = g_soundOn;
     }
     g_curTask = running;

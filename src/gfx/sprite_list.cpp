@@ -1,5 +1,7 @@
 #include "gfx/sprite_list.h"
 
+#include "tasks/priority_chain.h"
+
 CSpriteList::CSpriteList()
     : images(nullptr), slots{}, srcPicture(nullptr), dstSurface(nullptr), srcStride(0), dstStride(0), colorKey(0) {
     slots[SLOT_HEAD].index = SLOT_HEAD;
@@ -28,25 +30,22 @@ int32_t CSpriteList::Insert(uint8_t priority) {
     added.y = 0;
     added.frame = 0;
 
-    SpriteSlot* before = &slots[SLOT_HEAD];
-    SpriteSlot* at = &slots[before->next];
-    while (at->priority < priority) {
-        before = at;
-        at = &slots[at->next];
-    }
-    added.next = before->next;
-    added.prev = before->index;
-    before->next = s;
-    at->prev = s;
-    added.priority = priority;
+    LinkByPriority(slots, s, priority);
     return s;
+}
+
+SpriteSlot* CSpriteList::InsertAt(uint8_t priority, int32_t x, int32_t y, int32_t frame) {
+    SpriteSlot* sprite = &slots[Insert(priority)];
+    sprite->x = x;
+    sprite->y = y;
+    sprite->frame = frame;
+    return sprite;
 }
 
 void CSpriteList::Remove(int32_t s) {
     if (s < FIRST_SPRITE_SLOT || s >= SPRITE_SLOTS || slots[s].priority == 0) return;
     SpriteSlot& removed = slots[s];
-    slots[removed.prev].next = removed.next;
-    slots[removed.next].prev = removed.prev;
+    Unlink(slots, s);
     removed.priority = 0;
     removed.index = 0;
 }

@@ -26,6 +26,9 @@ public:
 
     int32_t FindFreeSlot() const;
     int32_t Insert(uint8_t priority);
+    // Insert, then place the new sprite and give it its frame. When the list
+    // is full the values land in the head sentinel, which is never drawn.
+    SpriteSlot* InsertAt(uint8_t priority, int32_t x, int32_t y, int32_t frame);
     void Remove(int32_t slotNumber);
     void RemoveAll();
     int32_t Render(CDibSurface* destination);

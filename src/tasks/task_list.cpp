@@ -1,5 +1,7 @@
 #include "tasks/task_list.h"
 
+#include "tasks/priority_chain.h"
+
 TaskSlot* g_curTask;
 
 CTaskList::CTaskList() {
@@ -22,32 +24,16 @@ int32_t CTaskList::FindFree() const {
 int32_t CTaskList::Add(uint8_t priority, TaskProc callback) {
     const int32_t n = FindFree();
     if (n == 0) return 0;
-    TaskSlot& added = slots[n];
-    added.index = n;
-    added.callback = callback;
-
-    // The tail's 255 stops every walk; equal priorities go behind the new task.
-    TaskSlot* before = &slots[TASK_HEAD];
-    TaskSlot* at = &slots[before->next];
-    while (at->priority < priority) {
-        before = at;
-        at = &slots[at->next];
-    }
-    added.next = before->next;
-    added.prev = before->index;
-    before->next = n;
-    at->prev = n;
-    added.priority = priority;  // last: the slot counts as used once linked
+    slots[n].index = n;
+    slots[n].callback = callback;
+    LinkByPriority(slots, n, priority);
     return n;
 }
 
-// Leaves the slot's own links, so a walk standing on it can step on.
 int32_t CTaskList::Remove(int32_t index) {
-    TaskSlot& removed = slots[index];
-    removed.priority = 0;
-    removed.index = 0;
-    slots[removed.prev].next = removed.next;
-    slots[removed.next].prev = removed.prev;
+    slots[index].priority = 0;
+    slots[index].index = 0;
+    Unlink(slots, index);
     return index;
 }
 
