@@ -5,10 +5,14 @@
 #include "ui/splash.h"
 
 #include "app/app.h"
+#include "app/game_flow.h"
+#include "game/side_panel.h"
+#include "gfx/sprite_list.h"
 #include "gfx/scene.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
 #include "sound/sound.h"
+#include "tasks/task_list.h"
 #include "ui/settings.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +272,57 @@ TEST_F(Menu, AMissingTemplateFailsTheDialog) {
         EXPECT_TRUE(IsWindowEnabled(g_hWnd)) << c.name;
     }
     host::SetResource("#5", IDD_SETTINGS, kept);
+}
+
+// The menu as the game flow opens it: START, or Enter with the choices shown,
+// begins a match at them; EXIT, Escape and a dialog that cannot be made end
+// the program.
+TEST_F(Menu, InTheGameFlowStartBeginsAMatchAndAnythingElseEndsTheProgram) {
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDD_SETTINGS), MAKEINTRESOURCEA(5));
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
+    const std::vector<uint8_t> kept(data, data + SizeofResource(nullptr, found));
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> action;  // null: the template is missing
+        bool quits;
+    };
+    const Case cases[] = {
+        {"strongest, then Enter",
+         [](HWND d) {
+             host::ClickControl(d, 1014);
+             host::PressKey(d, VK_RETURN);
+         },
+         false},
+        {"weakest, then START",
+         [](HWND d) {
+             host::ClickControl(d, 1010);
+             host::ClickControl(d, IDOK);
+         },
+         false},
+        {"EXIT", [](HWND d) { host::ClickControl(d, IDCANCEL); }, true},
+        {"Escape", [](HWND d) { host::PressKey(d, VK_ESCAPE); }, true},
+        {"no template", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        g_comLevel = 2;
+        if (c.action)
+            Drive({[](HWND) {}, c.action});
+        else
+            host::RemoveResource("#5", IDD_SETTINGS);
+        g_gameState = GS_MENU;
+        StepGameFlow();
+        MSG quit;
+        EXPECT_EQ(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.quits) << c.name;
+        EXPECT_EQ(g_gameState, GS_PLAY) << c.name;
+        if (!c.quits) {
+            ASSERT_NE(g_portraitSprite, nullptr) << c.name;
+            EXPECT_EQ(g_portraitSprite->frame, 6 + g_comLevel) << c.name << ": the match's opponent is the one chosen";
+            EXPECT_NE(g_comLevel, 2) << c.name;
+        }
+        host::SetResource("#5", IDD_SETTINGS, kept);
+        g_taskList.Clear();
+        g_spriteList.RemoveAll();
+    }
 }
 
 class Portraits : public Ui {
