@@ -128,11 +128,11 @@ inline std::vector<SpriteSpec> InDrawingOrder(std::vector<SpriteSpec> sprites) {
 
 // Inserts the match's sprites and points the game-sprite globals at the first three.
 inline void InsertMatchSprites() {
-    for (const SpriteSpec& spec : MatchSprites()) {
-        SpriteSlot& slot = g_spriteList.slots[g_spriteList.Insert(spec.priority)];
-        slot.x = spec.x;
-        slot.y = spec.y;
-        slot.frame = spec.frame;
+    for (const SpriteSpec& s : MatchSprites()) {
+        SpriteSlot& slot = g_spriteList.slots[g_spriteList.Insert(s.priority)];
+        slot.x = s.x;
+        slot.y = s.y;
+        slot.frame = s.frame;
     }
     g_playerMalletSprite = &g_spriteList.slots[2];
     g_comMalletSprite = &g_spriteList.slots[3];

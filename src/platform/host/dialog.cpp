@@ -71,7 +71,7 @@ struct ItemSpec {
     std::string text;
 };
 
-struct TemplateSpec {
+struct DialogLayout {
     DWORD style = 0, exStyle = 0;
     RECT units = {};
     std::string className;
@@ -163,7 +163,7 @@ std::string ClassOfOrdinal(const std::string& name) {
     return ordinal >= 0x80 && ordinal <= 0x85 ? NAMES[ordinal - 0x80] : name;
 }
 
-void ReadItems(TemplateReader& r, bool extended, int count, TemplateSpec& spec) {
+void ReadItems(TemplateReader& r, bool extended, int count, DialogLayout& layout) {
     for (int i = 0; i < count && r.Ok(); ++i) {
         r.AlignDword();
         ItemSpec item;
@@ -183,34 +183,34 @@ void ReadItems(TemplateReader& r, bool extended, int count, TemplateSpec& spec) 
         item.className = ClassOfOrdinal(r.StringOrOrdinal());
         item.text = r.StringOrOrdinal();
         r.Skip(r.Word());  // creation data for the control
-        spec.items.push_back(item);
+        layout.items.push_back(item);
     }
 }
 
 // Reads a classic (DLGTEMPLATE) or extended (DLGTEMPLATEEX) template.
-bool ParseTemplate(const uint8_t* data, size_t size, TemplateSpec& spec) {
+bool ParseTemplate(const uint8_t* data, size_t size, DialogLayout& layout) {
     TemplateReader r(data, size);
     const auto probe = TemplateReader(data, size).Record<DlgTemplateEx>();
     const bool extended = size >= sizeof(DlgTemplateEx) && probe.version == 1 && probe.signature == EXTENDED_SIGNATURE;
     int count = 0;
     if (extended) {
         const auto h = r.Record<DlgTemplateEx>();
-        spec.style = h.style;
-        spec.exStyle = h.exStyle;
-        spec.units = Units(h.x, h.y, h.cx, h.cy);
+        layout.style = h.style;
+        layout.exStyle = h.exStyle;
+        layout.units = Units(h.x, h.y, h.cx, h.cy);
         count = h.count;
     } else {
         const auto h = r.Record<DlgTemplate>();
-        spec.style = h.style;
-        spec.exStyle = h.exStyle;
-        spec.units = Units(h.x, h.y, h.cx, h.cy);
+        layout.style = h.style;
+        layout.exStyle = h.exStyle;
+        layout.units = Units(h.x, h.y, h.cx, h.cy);
         count = h.count;
     }
     r.StringOrOrdinal();  // menu: dialogs here have none
-    spec.className = r.StringOrOrdinal();
-    spec.title = r.String();
-    if (spec.style & DS_SETFONT) {
-        spec.pointSize = r.Word();
+    layout.className = r.StringOrOrdinal();
+    layout.title = r.String();
+    if (layout.style & DS_SETFONT) {
+        layout.pointSize = r.Word();
         if (extended) {
             r.Word();  // weight
             r.Byte();  // italic
@@ -218,7 +218,7 @@ bool ParseTemplate(const uint8_t* data, size_t size, TemplateSpec& spec) {
         }
         r.String();  // typeface: the stand-in has one modelled font
     }
-    ReadItems(r, extended, count, spec);
+    ReadItems(r, extended, count, layout);
     return r.Ok();
 }
 
@@ -439,23 +439,23 @@ void RegisterDialogClass() {
     RegisterClassExA(&wc);
 }
 
-bool LoadTemplate(LPCSTR name, TemplateSpec& spec) {
+bool LoadTemplate(LPCSTR name, DialogLayout& layout) {
     HRSRC found = FindResourceA(nullptr, name, MAKEINTRESOURCEA(TEMPLATE_TYPE));
     if (!found) return false;
     const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
-    return data && ParseTemplate(data, SizeofResource(nullptr, found), spec);
+    return data && ParseTemplate(data, SizeofResource(nullptr, found), layout);
 }
 
 // The template's position is that of the client area, in the owner's client
 // coordinates, unless DS_CENTER centres the whole window on the screen.
-void PlaceDialog(Window* w, const TemplateSpec& spec, const RECT& client, Window* owner) {
+void PlaceDialog(Window* w, const DialogLayout& layout, const RECT& client, Window* owner) {
     const int frameW = w->width - w->screenW;
     const int frameH = w->height - w->screenH;
     const POINT inner = ClientOrigin(w);
     const int left = inner.x - w->x, top = inner.y - w->y;
     const int width = client.right + frameW, height = client.bottom + frameH;
     int x, y;
-    if (spec.style & DS_CENTER) {
+    if (layout.style & DS_CENTER) {
         x = (SCREEN_WIDTH - width) / 2;
         y = (SCREEN_HEIGHT - height) / 2;
     } else {
@@ -466,8 +466,8 @@ void PlaceDialog(Window* w, const TemplateSpec& spec, const RECT& client, Window
     SetWindowPos(ToHandle(w), nullptr, x, y, width, height, SWP_NOZORDER);
 }
 
-bool CreateControls(Window* w, const Dialog& d, const TemplateSpec& spec) {
-    for (const ItemSpec& item : spec.items) {
+bool CreateControls(Window* w, const Dialog& d, const DialogLayout& layout) {
+    for (const ItemSpec& item : layout.items) {
         const RECT px = ToPixels(d, item.units);
         HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
                                        px.left, px.top, px.right, px.bottom, ToHandle(w),
@@ -486,23 +486,23 @@ HWND FirstTabStop(Window* w) {
 }
 
 // Makes the dialog window and its controls; null if the template cannot be used.
-Window* CreateDialogWindow(const TemplateSpec& spec, Window* owner, DLGPROC proc, int templateId) {
+Window* CreateDialogWindow(const DialogLayout& layout, Window* owner, DLGPROC proc, int templateId) {
     RegisterDialogClass();
-    HWND hwnd = CreateWindowExA(spec.exStyle, "#32770", spec.title.c_str(), spec.style & ~WS_VISIBLE, 0, 0, 100, 100,
+    HWND hwnd = CreateWindowExA(layout.exStyle, "#32770", layout.title.c_str(), layout.style & ~WS_VISIBLE, 0, 0, 100, 100,
                                 ToHandle(owner), nullptr, nullptr, nullptr);
     if (!hwnd) return nullptr;
     Window* w = FromHandle(hwnd);
     Dialog d;
     d.proc = proc;
     d.templateId = templateId;
-    if (spec.style & DS_SETFONT) {
-        const int cell = MulDivRound(spec.pointSize, 96 * 115, 72 * 100);
+    if (layout.style & DS_SETFONT) {
+        const int cell = MulDivRound(layout.pointSize, 96 * 115, 72 * 100);
         d.baseX = cell / 2;
         d.baseY = cell;
     }
     Dialogs()[w] = d;
-    PlaceDialog(w, spec, ToPixels(d, spec.units), owner);
-    if (!CreateControls(w, d, spec)) {
+    PlaceDialog(w, layout, ToPixels(d, layout.units), owner);
+    if (!CreateControls(w, d, layout)) {
         DestroyWindow(hwnd);
         Dialogs().erase(w);
         return nullptr;
@@ -561,10 +561,10 @@ void Uncover(HWND window) {
 INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam) {
     Window* ownerWindow = FromHandle(owner);
     if (owner && !ownerWindow) return 0;
-    TemplateSpec spec;
-    if (!proc || !LoadTemplate(templateName, spec)) return -1;
+    DialogLayout layout;
+    if (!proc || !LoadTemplate(templateName, layout)) return -1;
     const int templateId = IS_INTRESOURCE(templateName) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)) : 0;
-    Window* w = CreateDialogWindow(spec, ownerWindow, proc, templateId);
+    Window* w = CreateDialogWindow(layout, ownerWindow, proc, templateId);
     if (!w) return -1;
     HWND hwnd = ToHandle(w);
 

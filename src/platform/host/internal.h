@@ -85,7 +85,10 @@ struct State {
     UINT waveDevices = 1;
     std::map<std::string, int> failNext;
 
-    std::vector<std::unique_ptr<Window>> windows;
+    std::vector<std::unique_ptr<Window>> windows;  // the live ones
+    // Destroyed windows stay allocated, so that no later window gets the
+    // handle of an old one; their pixels are given back.
+    std::vector<std::unique_ptr<Window>> destroyedWindows;
     std::vector<Window*> classesOrder;
     std::map<std::string, WNDCLASSEXA> classes;
     std::deque<MSG> queue;

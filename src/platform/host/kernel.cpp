@@ -47,6 +47,7 @@ void Reset() {
     State& s = S();
     for (auto& w : s.windows) w->destroyed = true;
     s.windows.clear();
+    s.destroyedWindows.clear();
     s.classes.clear();
     s.queue.clear();
     s.quitPosted = false;

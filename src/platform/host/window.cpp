@@ -313,7 +313,16 @@ BOOL DestroyWindow(HWND hwnd) {
     Send(w, WM_NCDESTROY, 0, 0);
     w->destroyed = true;
     w->visible = false;
+    std::vector<uint32_t>().swap(w->screen);
+    w->screenW = w->screenH = 0;
     State& s = S();
+    for (auto it = s.windows.begin(); it != s.windows.end(); ++it) {
+        if (it->get() == w) {
+            s.destroyedWindows.push_back(std::move(*it));
+            s.windows.erase(it);
+            break;
+        }
+    }
     s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(), [w](const Timer& t) { return t.window == w; }),
                    s.timers.end());
     if (s.active == w) {
