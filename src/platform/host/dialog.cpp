@@ -320,7 +320,9 @@ void DrawOwnerDrawn(Window* button) {
     ReleaseDC(ToHandle(button), dc);
 }
 
-// The window procedure of every BUTTON control made from a template.
+}  // namespace
+
+// The window procedure of every BUTTON control made from a template or on its own.
 LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
     if (!w) return 0;
@@ -355,6 +357,8 @@ LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
+
+namespace {
 
 LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);

@@ -139,6 +139,9 @@ void EraseToBackground(Window* w);
 // Marks a window for repaint with erase (what uncovering a window does).
 void Invalidate(Window* w);
 
+// The procedure of every button control, in a dialog or made on its own.
+LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Resources, from the .res file.
 void EnsureResourcesLoaded();
 

@@ -97,19 +97,6 @@ bool Available() {
     return Next(&m, nullptr, 0, 0, false);
 }
 
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = FromHandle(hwnd);
-    switch (message) {
-    case BM_GETCHECK:
-        return w->checked;
-    case BM_SETCHECK:
-        w->checked = static_cast<UINT>(wParam);
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-}
-
 }  // namespace
 
 Window* FromHandle(HWND hwnd) {
@@ -264,7 +251,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (auto it = s.classes.find(cls); it != s.classes.end())
         proc = it->second.lpfnWndProc;
     else if (cls == "BUTTON")
-        proc = ButtonProc;
+        proc = DialogButtonProc;
     else if (cls == "STATIC")
         proc = DefWindowProcA;
     else
