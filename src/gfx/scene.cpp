@@ -140,19 +140,38 @@ const bool g_hasAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-__attribute__((target("avx2"))) inline __m256i MergeKeyed32(const uint8_t* dst, const uint8_t* src, __m256i keys) {
+// A block that is all key is left alone, and one without a key is stored
+// without reading the destination: banners are mostly key, portraits and
+// buttons have none, and either way less memory is touched.
+struct Block32 {
+    __m256i value;
+    uint32_t keyed;  // one bit per byte that is the key
+};
+
+__attribute__((target("avx2"))) inline Block32 KeyedBlock32(const uint8_t* dst, const uint8_t* src, __m256i keys) {
     const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    const __m256i keyed = _mm256_cmpeq_epi8(from, keys);
+    const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_epi8(keyed));
+    if (bits == 0 || bits == ~0u) return {from, bits};
     const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    return _mm256_blendv_epi8(from, to, _mm256_cmpeq_epi8(from, keys));
+    return {_mm256_blendv_epi8(from, to, keyed), bits};
+}
+
+__attribute__((target("avx2"))) inline void StoreBlock32(uint8_t* dst, const Block32& block) {
+    if (block.keyed != ~0u) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), block.value);
 }
 
 // Rows of 32 pixels or more, in the same order of loads and stores as the 16-pixel form.
-__attribute__((target("avx2"))) void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
+__attribute__((target("avx2"))) inline void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int32_t count,
+                                                           uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
-    const __m256i last = MergeKeyed32(dst + count - 32, src + count - 32, keys);
-    for (int32_t i = 0; i + 32 < count; i += 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), MergeKeyed32(dst + i, src + i, keys));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + count - 32), last);
+    const Block32 last = KeyedBlock32(dst + count - 32, src + count - 32, keys);
+    for (int32_t i = 0; i + 32 < count; i += 32) StoreBlock32(dst + i, KeyedBlock32(dst + i, src + i, keys));
+    StoreBlock32(dst + count - 32, last);
+}
+
+__attribute__((target("avx2"))) void CopyKeyedRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
+    CopyKeyedRow32(dst, src, count, key);
 }
 #endif
 
@@ -175,7 +194,7 @@ inline uint64_t MergeKeyed8(const uint8_t* dst, const uint8_t* src, uint64_t key
 inline void KeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
 #if VELMORA_AVX2
     if (count >= 32 && g_hasAvx2) {
-        CopyKeyedRow32(dst, src, count, key);
+        CopyKeyedRowAvx2(dst, src, count, key);
         return;
     }
 #endif
@@ -206,6 +225,68 @@ inline void KeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t ke
 
 void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) { KeyedRow(dst, src, count, key); }
 
+namespace {
+
+// A sprite frame placed on a surface and cut to it, worked out once per sprite.
+// Rows run in display order: `from` and `to` are the top visible row, the
+// steps go one row down.
+struct PlacedSprite {
+    const uint8_t* from;
+    uint8_t* to;
+    ptrdiff_t srcStep;
+    ptrdiff_t dstStep;
+    int32_t width;
+    int32_t height;
+    uint8_t key;
+};
+
+bool PlaceSprite(const CDibSurface* images, const SpriteSlot& slot, const CDibSurface& destination,
+                 PlacedSprite& placed) {
+    if (slot.frame < 1 || slot.frame > FRAME_COUNT) return false;
+    const FrameDef& f = FRAME_DEFS[slot.frame];
+    const CDibSurface& sheet = images[f.image];
+    if (!sheet.HasPicture()) return false;
+    Span s = {f.x, f.y, slot.x, slot.y, f.width, f.height};
+    if (!ClipSpan(s, sheet, destination)) return false;
+    placed.from = sheet.PixelAt(static_cast<int32_t>(s.srcX), static_cast<int32_t>(s.srcY));
+    placed.to = destination.PixelAt(static_cast<int32_t>(s.dstX), static_cast<int32_t>(s.dstY));
+    placed.srcStep = -static_cast<ptrdiff_t>(sheet.Stride());
+    placed.dstStep = -static_cast<ptrdiff_t>(destination.Stride());
+    placed.width = static_cast<int32_t>(s.width);
+    placed.height = static_cast<int32_t>(s.height);
+    placed.key = *sheet.PixelAt(0, 0);
+    return true;
+}
+
+#if VELMORA_AVX2
+__attribute__((target("avx2"))) void KeyedRows32(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src,
+                                                 ptrdiff_t srcStep, int32_t width, int32_t rows, uint8_t key) {
+    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) CopyKeyedRow32(dst, src, width, key);
+}
+#endif
+
+// Every row of a placed sprite. The strides live in locals: every store
+// through a byte pointer could otherwise change them, and the compiler would
+// read them again for every row.
+inline void DrawRows(const PlacedSprite& p) {
+    uint8_t* to = p.to;
+    const uint8_t* from = p.from;
+    const ptrdiff_t dstStep = p.dstStep, srcStep = p.srcStep;
+    const int32_t width = p.width, rows = p.height;
+    const uint8_t key = p.key;
+#if VELMORA_AVX2
+    if (width >= 32 && g_hasAvx2) {
+        KeyedRows32(to, dstStep, from, srcStep, width, rows, key);
+        return;
+    }
+#endif
+    for (int32_t r = 0; r < rows; ++r, to += dstStep, from += srcStep) KeyedRow(to, from, width, key);
+}
+
+bool SameSize(const CDibSurface& a, const CDibSurface& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
+
+}  // namespace
+
 int ComposeFrame() {
     if (!g_backBuffer.HasPicture()) return 0;
     RestoreBackground(g_bgIndex);
@@ -225,7 +306,7 @@ int RestoreBackground(int32_t index) {
         RestoreSquare(*background, g_prevPlayerMalletPos);
         RestoreSquare(*background, g_prevComMalletPos);
         RestoreSquare(*background, g_prevPuckPos);
-    } else if (background->Width() == g_backBuffer.Width() && background->Height() == g_backBuffer.Height()) {
+    } else if (SameSize(*background, g_backBuffer)) {
         std::memcpy(g_backBuffer.bits, background->bits, g_backBuffer.ByteCount());
     } else {
         ClearBackBuffer();
@@ -242,13 +323,14 @@ void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, i
     const int32_t top = static_cast<int32_t>(s.dstY);
     const uint8_t* from = source.PixelAt(left, top);
     uint8_t* to = destination.PixelAt(left, top);
+    const ptrdiff_t fromStep = source.Stride(), toStep = destination.Stride();
+    const int32_t rows = static_cast<int32_t>(s.height);
     const size_t rowBytes = static_cast<size_t>(s.width);
-    for (int32_t r = 0; r < s.height; ++r, from -= source.Stride(), to -= destination.Stride()) {
-        if (rowBytes == DIRTY_SQUARE)
-            CopySquareRow(to, from);
-        else
-            std::memcpy(to, from, rowBytes);
+    if (rowBytes == DIRTY_SQUARE) {
+        for (int32_t r = 0; r < rows; ++r, from -= fromStep, to -= toStep) CopySquareRow(to, from);
+        return;
     }
+    for (int32_t r = 0; r < rows; ++r, from -= fromStep, to -= toStep) std::memcpy(to, from, rowBytes);
 }
 
 int32_t CSpriteList::Render(CDibSurface* destination) {
@@ -267,18 +349,12 @@ int32_t CSpriteList::Render(CDibSurface* destination) {
 
 void CSpriteList::BlitSprite(const SpriteSlot& slot) {
     if (slot.frame < 1 || slot.frame > FRAME_COUNT) return;
-    const FrameDef& f = FRAME_DEFS[slot.frame];
-    srcPicture = &images[f.image];
+    PlacedSprite placed;
+    if (!PlaceSprite(images, slot, *dstSurface, placed)) return;
+    srcPicture = &images[FRAME_DEFS[slot.frame].image];
     srcStride = srcPicture->Stride();
-    if (!srcPicture->HasPicture()) return;
-    colorKey = *srcPicture->PixelAt(0, 0);
-
-    Span s = {f.x, f.y, slot.x, slot.y, f.width, f.height};
-    if (!ClipSpan(s, *srcPicture, *dstSurface)) return;
-    const uint8_t* from = srcPicture->PixelAt(static_cast<int32_t>(s.srcX), static_cast<int32_t>(s.srcY));
-    uint8_t* to = dstSurface->PixelAt(static_cast<int32_t>(s.dstX), static_cast<int32_t>(s.dstY));
-    for (int64_t r = 0; r < s.height; ++r, from -= srcStride, to -= dstStride)
-        KeyedRow(to, from, static_cast<int32_t>(s.width), colorKey);
+    colorKey = placed.key;
+    DrawRows(placed);
 }
 
 int Present(HDC hdc) {

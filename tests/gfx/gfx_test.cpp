@@ -173,17 +173,21 @@ TEST_F(Gdi, PaletteEntriesAreTheQuadsTurnedRound) {
 TEST(KeyedRow, MatchesThePlainRuleForEveryLengthAndAlignment) {
     std::mt19937 random(7);
     // How often a byte is the key: never, always, one in three, one in eight,
-    // and a keyed run of 11 bytes (a sprite's transparent corner) before opaque ones.
-    enum Share { NONE, ALL, THIRD, EIGHTH, RUN };
-    for (Share share : {NONE, ALL, THIRD, EIGHTH, RUN}) {
-        for (int32_t count = 0; count <= 40; ++count) {
+    // a keyed run of 11 bytes (a sprite's transparent corner) before opaque
+    // ones, and 32 keyed bytes then one in three (a whole keyed block before
+    // mixed ones, as in a banner's lettering).
+    enum Share { NONE, ALL, THIRD, EIGHTH, RUN, BLOCK };
+    for (Share share : {NONE, ALL, THIRD, EIGHTH, RUN, BLOCK}) {
+        for (int32_t count = 0; count <= 72; ++count) {
             for (int32_t offset = 0; offset < 8; ++offset) {
                 const uint8_t key = static_cast<uint8_t>(random());
-                std::vector<uint8_t> src(48), dst(48);
+                std::vector<uint8_t> src(80), dst(80);
                 for (size_t i = 0; i < src.size(); ++i) {
+                    const bool inBlock = i >= static_cast<size_t>(offset) && i < offset + 32u;
                     const bool keyed = share == ALL || (share == THIRD && random() % 3 == 0) ||
                                        (share == EIGHTH && random() % 8 == 0) ||
-                                       (share == RUN && i >= static_cast<size_t>(offset) && i < offset + 11u);
+                                       (share == RUN && i >= static_cast<size_t>(offset) && i < offset + 11u) ||
+                                       (share == BLOCK && (inBlock || random() % 3 == 0));
                     src[i] = keyed ? key : static_cast<uint8_t>(key + 1 + random() % 255);
                 }
                 for (uint8_t& v : dst) v = static_cast<uint8_t>(random());
