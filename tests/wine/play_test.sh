@@ -65,6 +65,14 @@ import -window root "$SHOTS/stopped.png"
 shows_frame "$SHOTS/stopped.png" $((CX + 320)) $((CY + 173)) 0 128 264 64 || fail "no ROUND 1 banner"
 echo "ok: a match began, stopped, with the START label and ROUND 1"
 
+# The window manager hints list what the frame offers: minimise, but no
+# maximise and no resizing.
+funcs=$(xprop -id "$main" _MOTIF_WM_HINTS | sed -E 's/.*= *[^,]+, *([^,]+),.*/\1/')
+(( (funcs & 0x10) == 0 )) || fail "window can be maximised (functions $funcs)"
+(( (funcs & 0x02) == 0 )) || fail "window can be resized (functions $funcs)"
+(( (funcs & 0x08) != 0 )) || fail "window cannot be minimised (functions $funcs)"
+echo "ok: the frame can be minimised but not maximised or resized"
+
 # START/PAUSE under the rink starts the rally: the PAUSE label shows, and the
 # player's mallet comes to the cursor (its sprite at the cursor less 16).
 client_click 170 423

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real program: its window, its title and frame, and Escape before the
+# The real program: its window and its title, and Escape before the
 # settings menu has been used ending it with exit code 0.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -9,11 +9,8 @@ w=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
 [ "$(client_size "$w")" = 600x440 ] || fail "client area is $(client_size "$w")"
 [ "$(xdotool getwindowname "$w")" = "$VELMORA_TITLE" ] || fail "title is $(xdotool getwindowname "$w")"
 
-# The window manager hints list what the frame offers: no maximise, no resize.
-funcs=$(xprop -id "$w" _MOTIF_WM_HINTS | sed -E 's/.*= *[^,]+, *([^,]+),.*/\1/')
-(( (funcs & 0x10) == 0 )) || fail "window can be maximised (functions $funcs)"
-(( (funcs & 0x02) == 0 )) || fail "window can be resized (functions $funcs)"
-(( (funcs & 0x08) != 0 )) || fail "window cannot be minimised (functions $funcs)"
+# (What the window's frame offers is checked during play, when no dialog has
+# disabled the window: see play_test.sh.)
 
 # Escape to the main window before any menu. While a splash picture is up the
 # main window takes no input, so click the splashes away and try again; once
@@ -33,4 +30,4 @@ for _ in $(seq 1 20); do
 done
 rc=$(wait_exit 10) || fail "program did not end"
 [ "$rc" = 0 ] || fail "exit code $rc"
-echo "PASS: window 600x440, title, frame, Escape ends with 0"
+echo "PASS: window 600x440, title, Escape ends with 0"
