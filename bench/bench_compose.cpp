@@ -77,12 +77,7 @@ struct Setup {
         if (!g_backBuffer.HasPicture()) g_backBuffer.CreateBlank(dc, 600, 440, &g_palette, 0);
         g_spriteList.images = g_images;
         g_bgIndex = 1;
-        for (const Sprite& s : MATCH) {
-            SpriteSlot& slot = g_spriteList.slots[g_spriteList.Insert(s.priority)];
-            slot.x = s.x;
-            slot.y = s.y;
-            slot.frame = s.frame;
-        }
+        for (const Sprite& s : MATCH) g_spriteList.InsertAt(s.priority, s.x, s.y, s.frame);
         g_playerMalletSprite = &g_spriteList.slots[2];
         g_comMalletSprite = &g_spriteList.slots[3];
         g_puckSprite = &g_spriteList.slots[4];

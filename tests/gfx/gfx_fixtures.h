@@ -128,12 +128,7 @@ inline std::vector<SpriteSpec> InDrawingOrder(std::vector<SpriteSpec> sprites) {
 
 // Inserts the match's sprites and points the game-sprite globals at the first three.
 inline void InsertMatchSprites() {
-    for (const SpriteSpec& s : MatchSprites()) {
-        SpriteSlot& slot = g_spriteList.slots[g_spriteList.Insert(s.priority)];
-        slot.x = s.x;
-        slot.y = s.y;
-        slot.frame = s.frame;
-    }
+    for (const SpriteSpec& s : MatchSprites()) g_spriteList.InsertAt(s.priority, s.x, s.y, s.frame);
     g_playerMalletSprite = &g_spriteList.slots[2];
     g_comMalletSprite = &g_spriteList.slots[3];
     g_puckSprite = &g_spriteList.slots[4];

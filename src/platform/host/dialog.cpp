@@ -133,7 +133,11 @@ public:
     std::string StringOrOrdinal() {
         const WORD first = Word();
         if (first == 0) return std::string();
-        if (first == 0xFFFF) return "#" + std::to_string(Word());
+        if (first == 0xFFFF) {
+            std::string ordinal(1, '#');
+            ordinal += std::to_string(Word());
+            return ordinal;
+        }
         m_at -= sizeof(WORD);
         return String();
     }
