@@ -6,9 +6,14 @@ cd "$(dirname "$0")/.."
 
 case "$(uname -s)" in
   MINGW*|MSYS*|CYGWIN*)
-    cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/play --target velmora velmora_data
-    exec build/play/bin/velmora.exe
+    cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF
+    cmake --build build/play --config Release --target velmora velmora_data
+    # Single-configuration generators put it in bin/, Visual Studio in bin/Release/.
+    for exe in build/play/bin/velmora.exe build/play/bin/Release/velmora.exe; do
+      [ -f "$exe" ] && cd "$(dirname "$exe")" && exec ./velmora.exe
+    done
+    echo "velmora.exe was not built" >&2
+    exit 1
     ;;
 esac
 
