@@ -28,10 +28,6 @@ namespace {
 constexpr uint8_t MALLET_PRIORITY = 80;
 constexpr uint8_t PUCK_PRIORITY = 15;
 constexpr uint8_t LABEL_PRIORITY = 100;
-constexpr int32_t FRAME_PUCK = 1;
-constexpr int32_t FRAME_PLAYER_MALLET = 2;
-constexpr int32_t FRAME_COM_MALLET = 3;
-constexpr int32_t FRAME_PAUSE_LABEL = 11;
 constexpr int32_t PAUSE_X = 105, PAUSE_Y = 411, PAUSE_W = 128, PAUSE_H = 24;
 constexpr int32_t RESULT_X = 50, RESULT_Y = 173;
 

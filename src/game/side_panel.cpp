@@ -25,10 +25,6 @@ const char HELP_PAGE[] = "Velmora.html";
 namespace {
 
 constexpr uint8_t PANEL_PRIORITY = 100;
-constexpr int32_t FRAME_LAMP_LIT = 4;
-constexpr int32_t FRAME_LAMP_DARK = 5;
-constexpr int32_t FRAME_PORTRAIT = 6;
-constexpr int32_t FRAME_ROUND_BANNER = 16;
 constexpr int32_t LAMP_X = 332, LAMP_STEP = 16, COM_LAMP_Y = 77, PLAYER_LAMP_Y = 389;
 
 SpriteSlot* InsertSprite(int32_t x, int32_t y, int32_t frame) { return g_spriteList.InsertAt(PANEL_PRIORITY, x, y, frame); }
