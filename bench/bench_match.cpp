@@ -25,11 +25,8 @@ struct Cursor {
     }
 };
 
-void BindMatch() {
-    g_match = &g_matchObject;
-    g_matchObject.player = &g_playerMallet;
-    g_matchObject.computer = &g_comMallet;
-    g_matchObject.puck = &g_puck;
+void SetUpMatch() {
+    BindMatch();
     g_comLevel = 4;
     g_gameSpeed = 2;
     g_clientOrigin = {0, 0};
@@ -57,7 +54,7 @@ void BM_EmptyLoop(benchmark::State& state) {
 BENCHMARK(BM_EmptyLoop);
 
 void BM_MatchStep(benchmark::State& state) {
-    BindMatch();
+    SetUpMatch();
     Cursor cursor;
     int64_t goals = 0;
     for (auto _ : state) {

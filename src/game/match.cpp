@@ -47,3 +47,10 @@ int32_t CMatch::ComStrength() {
     if (g_comLevel < 0 || g_comLevel > 4) return 3;
     return g_comLevel + 1;
 }
+
+void BindMatch() {
+    g_match = &g_matchObject;
+    g_matchObject.player = &g_playerMallet;
+    g_matchObject.computer = &g_comMallet;
+    g_matchObject.puck = &g_puck;
+}

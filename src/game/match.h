@@ -25,5 +25,9 @@ public:
 };
 
 extern CMatch g_matchObject;
+
+// Makes the one match object the current match and binds it to the two
+// mallets and the puck. Called when a match starts.
+void BindMatch();
 // The current match; null until the first match starts.
 extern CMatch* g_match;

@@ -75,10 +75,7 @@ TaskSlot* AddTask(TaskProc callback) {
 // Called by the game flow when START was chosen, after the scores were reset.
 int32_t StartRally() {
     g_taskList.Add(10, UpdateRally);
-    g_match = &g_matchObject;
-    g_match->player = &g_playerMallet;
-    g_match->computer = &g_comMallet;
-    g_match->puck = &g_puck;
+    BindMatch();
     g_match->Reset();
     g_goal = 0;
     g_serveSide = 0;

@@ -15,10 +15,7 @@
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_match = &g_matchObject;
-        g_matchObject.player = &g_playerMallet;
-        g_matchObject.computer = &g_comMallet;
-        g_matchObject.puck = &g_puck;
+        BindMatch();
         g_comLevel = 2;
         g_gameSpeed = 2;
         g_goal = 0;
