@@ -4,11 +4,11 @@
 #include "gfx/round_picture.h"
 #include "gfx/surface.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

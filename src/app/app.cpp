@@ -78,8 +78,8 @@ HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     wc.lpszClassName = WINDOW_CLASS;
     if (!RegisterClassExA(&wc)) return nullptr;
 
-    HWND window = CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 640,
-                                  480, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
+                                  nullptr, nullptr, instance, nullptr);
     if (!window) return nullptr;
     if (!SizeClientArea(window, CLIENT_WIDTH, CLIENT_HEIGHT)) return nullptr;
 

@@ -74,10 +74,14 @@ double GameSin(double x) {
     if (std::fabs(x) < TINY) return x;
     double r;
     switch (Reduce(x, r)) {
-        case 0: return SinNear(r);
-        case 1: return CosNear(r);
-        case 2: return -SinNear(r);
-        default: return -CosNear(r);
+    case 0:
+        return SinNear(r);
+    case 1:
+        return CosNear(r);
+    case 2:
+        return -SinNear(r);
+    default:
+        return -CosNear(r);
     }
 }
 
@@ -85,10 +89,14 @@ double GameCos(double x) {
     if (!(std::fabs(x) < REDUCIBLE)) return std::cos(x);
     double r;
     switch (Reduce(x, r)) {
-        case 0: return CosNear(r);
-        case 1: return -SinNear(r);
-        case 2: return -CosNear(r);
-        default: return SinNear(r);
+    case 0:
+        return CosNear(r);
+    case 1:
+        return -SinNear(r);
+    case 2:
+        return -CosNear(r);
+    default:
+        return SinNear(r);
     }
 }
 

@@ -11,5 +11,5 @@ constexpr double GOAL_LEFT = 122;    // the goal mouth is 122 < x < 218 at both 
 constexpr double GOAL_RIGHT = 218;
 constexpr double CENTRE_X = 170;
 constexpr double CENTRE_LINE_Y = 205;
-constexpr double PLAYER_TOP = 221;   // the player's mallet stays at or below this line
-constexpr double COM_BOTTOM = 189;   // the computer's mallet stays at or above this line
+constexpr double PLAYER_TOP = 221;  // the player's mallet stays at or below this line
+constexpr double COM_BOTTOM = 189;  // the computer's mallet stays at or above this line

@@ -27,7 +27,9 @@ namespace {
 constexpr uint8_t PANEL_PRIORITY = 100;
 constexpr int32_t LAMP_X = 332, LAMP_STEP = 16, COM_LAMP_Y = 77, PLAYER_LAMP_Y = 389;
 
-SpriteSlot* InsertSprite(int32_t x, int32_t y, int32_t frame) { return g_spriteList.InsertAt(PANEL_PRIORITY, x, y, frame); }
+SpriteSlot* InsertSprite(int32_t x, int32_t y, int32_t frame) {
+    return g_spriteList.InsertAt(PANEL_PRIORITY, x, y, frame);
+}
 
 int32_t LampsPerRow() { return POINTS_TO_WIN[g_matchLength]; }
 
@@ -96,7 +98,8 @@ int32_t UpdateButton() {
 
     const int32_t cx = g_cursorPos.x - g_clientOrigin.x;
     const int32_t cy = g_cursorPos.y - g_clientOrigin.y;
-    const bool inside = sprite.x <= cx && cx < sprite.x + BUTTON_WIDTH && sprite.y <= cy && cy < sprite.y + BUTTON_HEIGHT;
+    const bool inside =
+        sprite.x <= cx && cx < sprite.x + BUTTON_WIDTH && sprite.y <= cy && cy < sprite.y + BUTTON_HEIGHT;
     if (inside) {
         if (id == BTN_SOUND) {
             if (g_mouseDown) {

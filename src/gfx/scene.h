@@ -18,9 +18,9 @@ constexpr int32_t FRAME_PLAYER_MALLET = 2;
 constexpr int32_t FRAME_COM_MALLET = 3;
 constexpr int32_t FRAME_LAMP_LIT = 4;
 constexpr int32_t FRAME_LAMP_DARK = 5;
-constexpr int32_t FRAME_PORTRAIT = 6;      // + opponent strength 0..4
+constexpr int32_t FRAME_PORTRAIT = 6;  // + opponent strength 0..4
 constexpr int32_t FRAME_PAUSE_LABEL = 11;
-constexpr int32_t FRAME_ROUND_BANNER = 16; // + round index 0..4
+constexpr int32_t FRAME_ROUND_BANNER = 16;  // + round index 0..4
 // The square around a game sprite that a dirty frame restores and presents.
 constexpr int32_t DIRTY_SQUARE = 32;
 

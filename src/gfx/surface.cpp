@@ -55,8 +55,7 @@ bool CDibSurface::IsValidBitmapHeader(const BITMAPFILEHEADER& fileHeader, const 
 
 HBITMAP CDibSurface::CreateSection(HDC hdc) {
     void* section = nullptr;
-    bitmap = CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO*>(&header), DIB_PAL_COLORS, &section, nullptr,
-                              0);
+    bitmap = CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO*>(&header), DIB_PAL_COLORS, &section, nullptr, 0);
     bits = static_cast<uint8_t*>(section);
     return bitmap;
 }

@@ -8,7 +8,7 @@
 
 constexpr int32_t IDD_SETTINGS = 106;
 // Controls of the menu; each radio id is the first of its row.
-constexpr int32_t IDC_PORTRAIT_FIRST = 1004;  // 1004..1008, owner-drawn
+constexpr int32_t IDC_PORTRAIT_FIRST = 1004;   // 1004..1008, owner-drawn
 constexpr int32_t IDC_COM_LEVEL_FIRST = 1010;  // 1010..1014
 constexpr int32_t IDC_SPEED_FIRST = 1025;      // 1025..1029
 constexpr int32_t IDC_LENGTH_FIRST = 1030;     // 1030..1032

@@ -233,10 +233,10 @@ TEST(ProgramDirectoryCodePage932, TrailBytesAreNeverSeparators) {
         const char* dir;
     };
     const Case cases[] = {
-        {"\"C:\\Game\\\x95\x5C.exe\"", "C:\\Game\\"},      // 0x95 0x5C is one character
+        {"\"C:\\Game\\\x95\x5C.exe\"", "C:\\Game\\"},  // 0x95 0x5C is one character
         {"C:\\\x95\x5C\\a.exe", "C:\\\x95\x5C\\"},
-        {"C:\\dir\\\x95", "C:\\dir\\"},                   // a lead byte at the end ends the scan
-        {"\x95\"\\x", "\x95\"\\"},                      // a trail byte may be a quote
+        {"C:\\dir\\\x95", "C:\\dir\\"},  // a lead byte at the end ends the scan
+        {"\x95\"\\x", "\x95\"\\"},       // a trail byte may be a quote
     };
     for (const Case& c : cases) {
         GetProgramDirectory(c.line);

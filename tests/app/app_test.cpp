@@ -80,8 +80,7 @@ protected:
     void SetUp() override { ASSERT_NE(g_hWnd, nullptr); }
     void TearDown() override {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
     }
 };
 

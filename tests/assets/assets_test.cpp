@@ -88,7 +88,10 @@ Picture LoadPicture(int id, int32_t width, int32_t height) {
 }
 
 TEST(PictureResources, HaveTheirSizeAndEightBitBottomUpLayout) {
-    const struct { int id; int32_t w, h; } cases[] = {{106, 600, 440}, {107, 528, 384}, {112, 376, 300}, {113, 376, 300}};
+    const struct {
+        int id;
+        int32_t w, h;
+    } cases[] = {{106, 600, 440}, {107, 528, 384}, {112, 376, 300}, {113, 376, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_NE(nullptr, LoadPicture(c.id, c.w, c.h).data);
@@ -106,7 +109,8 @@ TEST(PictureResources, MainScreenAndSpriteSheetShareOneTableWithTheFixedEntries)
         for (int32_t y = 0; y < p->height; ++y)
             for (int32_t x = 0; x < p->width; ++x) ASSERT_LE(p->At(x, y), 133) << x << "," << y;
     for (int32_t y = 0; y < screen.height; ++y)
-        for (int32_t x = 0; x < screen.width; ++x) ASSERT_NE(KEY, screen.At(x, y)) << "magenta on screen at " << x << "," << y;
+        for (int32_t x = 0; x < screen.width; ++x)
+            ASSERT_NE(KEY, screen.At(x, y)) << "magenta on screen at " << x << "," << y;
 }
 
 TEST(PictureResources, SplashPicturesHaveTablesOfTheirOwn) {
@@ -141,10 +145,10 @@ TEST(SpriteSheet, KeyColourIsTheTopLeftPixelAndFillsEverythingOutsideTheFrames) 
 enum class Shape { Disc, Banner, Opaque, Button };
 
 Shape ShapeOf(int frame) {
-    if (frame <= 5) return Shape::Disc;   // puck, mallets, lamps: discs
-    if (frame <= 10) return Shape::Opaque;       // portraits, also drawn without key in the settings menu
-    if (frame <= 15) return Shape::Button;       // lit buttons
-    return Shape::Banner;                        // lettering on the key colour
+    if (frame <= 5) return Shape::Disc;     // puck, mallets, lamps: discs
+    if (frame <= 10) return Shape::Opaque;  // portraits, also drawn without key in the settings menu
+    if (frame <= 15) return Shape::Button;  // lit buttons
+    return Shape::Banner;                   // lettering on the key colour
 }
 
 TEST(SpriteSheet, EveryFrameIsDrawnInsideItsRectangleWithTheKeyWhereTheBackgroundShows) {
@@ -160,8 +164,8 @@ TEST(SpriteSheet, EveryFrameIsDrawnInsideItsRectangleWithTheKeyWhereTheBackgroun
         for (int r = 0; r < d.height; ++r)
             for (int c = 0; c < d.width; ++c) (sheet.At(d.x + c, d.y + r) == KEY ? keyed : drawn)++;
         EXPECT_GT(drawn, d.width * d.height / 8) << "the frame shows something";
-        const uint8_t corners[] = {sheet.At(d.x, d.y), sheet.At(d.x + d.width - 1, d.y), sheet.At(d.x, d.y + d.height - 1),
-                                   sheet.At(d.x + d.width - 1, d.y + d.height - 1)};
+        const uint8_t corners[] = {sheet.At(d.x, d.y), sheet.At(d.x + d.width - 1, d.y),
+                                   sheet.At(d.x, d.y + d.height - 1), sheet.At(d.x + d.width - 1, d.y + d.height - 1)};
         switch (ShapeOf(f)) {
         case Shape::Disc:
         case Shape::Banner:
@@ -205,8 +209,10 @@ TEST(MainScreen, EachLitButtonCoversItsUnlitButtonExactly) {
     ASSERT_TRUE(screen.data && sheet.data);
     // Where a lit frame lets the screen show through, the screen must be the panel
     // around the button, not a piece of the unlit button.
-    const struct { int frame; int32_t x, y; } cases[] = {
-        {14, 456, 285}, {12, 456, 321}, {15, 456, 357}, {13, 456, 393}, {11, 105, 411}};
+    const struct {
+        int frame;
+        int32_t x, y;
+    } cases[] = {{14, 456, 285}, {12, 456, 321}, {15, 456, 357}, {13, 456, 393}, {11, 105, 411}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         const FrameDef& d = FRAME_DEFS[c.frame];
@@ -256,8 +262,9 @@ struct WaveCase {
 };
 
 TEST(WaveResources, AreMonoPcmOfTheirFormatAndLength) {
-    const WaveCase cases[] = {{116, 11025, 8, 0.24, false}, {117, 11025, 8, 0.27, false}, {115, 11025, 8, 0.31, false},
-                              {118, 11025, 8, 0.47, false}, {119, 11025, 8, 0.39, false}, {121, 22050, 16, 2.66, false},
+    const WaveCase cases[] = {{116, 11025, 8, 0.24, false},  {117, 11025, 8, 0.27, false},
+                              {115, 11025, 8, 0.31, false},  {118, 11025, 8, 0.47, false},
+                              {119, 11025, 8, 0.39, false},  {121, 22050, 16, 2.66, false},
                               {120, 22050, 16, 4.11, false}, {114, 22050, 16, 20.2, true}};
     for (const WaveCase& c : cases) {
         SCOPED_TRACE(c.id);

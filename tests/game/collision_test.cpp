@@ -21,11 +21,11 @@ TEST(Bearing, Diagonals) {
     const struct {
         double a, b, bearing;
     } cases[] = {
-        {1, -1, q},                           // up and right
-        {1, 1, 3.14159265 - q},               // down and right
-        {-1, 1, 3.14159265 - -q},             // down and left
-        {-1, -1, 3.14159265 * 2 - q},         // up and left
-        {3, -4, std::atan(0.75)},             // closer to up than to right
+        {1, -1, q},                    // up and right
+        {1, 1, 3.14159265 - q},        // down and right
+        {-1, 1, 3.14159265 - -q},      // down and left
+        {-1, -1, 3.14159265 * 2 - q},  // up and left
+        {3, -4, std::atan(0.75)},      // closer to up than to right
         {-3, 4, 3.14159265 - std::atan(-0.75)},
     };
     for (const auto& c : cases) {
@@ -52,8 +52,10 @@ TEST_F(Rebound, Cases) {
         {"resting puck leaves straight up", 170, 285, 0, 0, 170, 300, 0, -10, 0, 0, -14, 1e-12},
         {"head-on bounce keeps 70 percent", 170, 350, 0, 8, 170, 380, 0, 0, 0, 0, -5.6, 1e-12},
         {"caught from behind goes on upward", 170, 250, 0, -5, 170, 290, 0, -15, 0, 0, -24.5, 1e-12},
-        {"oblique first contact mirrors about the line of centres", 150, 340, 6, 8, 170, 370, 0, 0, 0, -3.55, -6.03, 0.01},
-        {"oblique contact while the cooldown runs goes straight away", 150, 340, 6, 8, 170, 370, 0, 0, 1, -3.88, -5.82, 0.01},
+        {"oblique first contact mirrors about the line of centres", 150, 340, 6, 8, 170, 370, 0, 0, 0, -3.55, -6.03,
+         0.01},
+        {"oblique contact while the cooldown runs goes straight away", 150, 340, 6, 8, 170, 370, 0, 0, 1, -3.88, -5.82,
+         0.01},
         {"resting puck struck sideways", 185, 300, 0, 0, 160, 300, 10, 0, 0, 14, 0, 1e-6},
         {"a mallet moving away takes the speed", 170, 300, 0, 10, 170, 330, 0, 5, 0, 0, 0, 1e-9},
         {"a faster one sends it back along the same line", 170, 300, 0, 10, 170, 330, 0, 10, 0, 0, -7, 1e-9},
@@ -84,11 +86,11 @@ TEST_F(Rebound, ContactDistance) {
         double y, vy, my, mvy;
         bool contact;
     } cases[] = {
-        {250, 0, 282, 0, false},      // exactly 32 apart
-        {250, 0, 281.99, 0, true},
-        {250, 2, 290, -6, false},     // 252 and 284 after one more step
-        {250, 2, 289.9, -6, true},
-        {250, 0, 270, 20, false},     // overlapping now, apart after one more step
+        {250, 0, 282, 0, false},    // exactly 32 apart
+        {250, 0, 281.99, 0, true},  // just under 32 apart
+        {250, 2, 290, -6, false},   // 252 and 284 after one more step
+        {250, 2, 289.9, -6, true},  // just under 32 after one more step
+        {250, 0, 270, 20, false},   // overlapping now, apart after one more step
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "," << c.vy << " / " << c.my << "," << c.mvy);
@@ -117,7 +119,8 @@ TEST_F(Rebound, IncomingPuckAlwaysLeavesAwayFromTheMallet) {
         for (int b = 0; b < 12; ++b) {
             const double side = a * 10 * 3.14159265 / 180, heading = b * 30 * 3.14159265 / 180;
             SetUp();
-            PlacePuck(170 + 25 * std::sin(side), 300 - 25 * std::cos(side), 6 * std::sin(heading), -6 * std::cos(heading));
+            PlacePuck(170 + 25 * std::sin(side), 300 - 25 * std::cos(side), 6 * std::sin(heading),
+                      -6 * std::cos(heading));
             if ((g_puck.x - 170) * g_puck.vx + (g_puck.y - 300) * g_puck.vy >= 0) continue;
             g_puck.Rebound(170, 300, 0, 0);
             ASSERT_EQ(g_matchObject.contactCooldown, 2);
@@ -191,7 +194,8 @@ struct Jam : PhysicsTest {
 TEST_F(Jam, ReleaseOnTheComputersCallOfTheFourthStep) {
     const struct {
         double comX, comVx, releasedX, releasedVx;
-    } cases[] = {{150, -20, 182, 20}, {150, 20, 182, 20}, {190, 20, 158, -20}, {190, -20, 158, -20}, {170, 40, 138, -40}};
+    } cases[] = {
+        {150, -20, 182, 20}, {150, 20, 182, 20}, {190, 20, 158, -20}, {190, -20, 158, -20}, {170, 40, 138, -40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.comX);
         SetUp();

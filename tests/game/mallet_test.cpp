@@ -22,7 +22,8 @@ TEST_F(PlayerMallet, LimitsEachComponentToFifteen) {
     const struct {
         int32_t tx, ty;
         double vx, vy;
-    } cases[] = {{600, 300, 15, 0}, {-300, 300, -15, 0}, {170, -500, 0, -15}, {170, 600, 0, 15}, {-100, -100, -15, -15}};
+    } cases[] = {
+        {600, 300, 15, 0}, {-300, 300, -15, 0}, {170, -500, 0, -15}, {170, 600, 0, 15}, {-100, -100, -15, -15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tx << "," << c.ty);
         SetUp();
@@ -102,11 +103,11 @@ TEST_F(PlayerMallet, SnapToTargetOnBothAxes) {
         int32_t tx;
         double ex, evx;
     } cases[] = {
-        {30, 40, 2, 35, 35, 7},   // moved right over the target
-        {40, 30, -2, 35, 35, -7}, // moved left over it
-        {30, 40, 2, 40, 40, 2},   // landing on it is no jump
-        {30, 40, 2, 30, 40, 2},   // nor starting on it
-        {30, 40, 2, 45, 40, 2},   // short of it
+        {30, 40, 2, 35, 35, 7},    // moved right over the target
+        {40, 30, -2, 35, 35, -7},  // moved left over it
+        {30, 40, 2, 40, 40, 2},    // landing on it is no jump
+        {30, 40, 2, 30, 40, 2},    // nor starting on it
+        {30, 40, 2, 45, 40, 2},    // short of it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rawX << " " << c.x << " " << c.tx);
@@ -149,7 +150,8 @@ TEST(MatchSettings, SpeedFactorAndStrengthFallBackOutOfRange) {
         int32_t setting;
         double factor;
         int32_t strength;
-    } cases[] = {{0, 0.4, 1}, {1, 0.6, 2}, {2, 0.8, 3}, {3, 1.0, 4}, {4, 1.2, 5}, {5, 1.0, 3}, {-1, 1.0, 3}, {1000, 1.0, 3}};
+    } cases[] = {{0, 0.4, 1}, {1, 0.6, 2}, {2, 0.8, 3},  {3, 1.0, 4},
+                 {4, 1.2, 5}, {5, 1.0, 3}, {-1, 1.0, 3}, {1000, 1.0, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         g_gameSpeed = c.setting;

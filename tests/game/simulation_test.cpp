@@ -18,7 +18,9 @@ public:
         m_state = m_state * 1664525u + 1013904223u;
         return m_state >> 8;
     }
-    int32_t Between(int32_t low, int32_t high) { return low + static_cast<int32_t>(Next() % static_cast<uint32_t>(high - low + 1)); }
+    int32_t Between(int32_t low, int32_t high) {
+        return low + static_cast<int32_t>(Next() % static_cast<uint32_t>(high - low + 1));
+    }
 
 private:
     uint32_t m_state;
@@ -73,11 +75,11 @@ void HashState(TraceHash& h) {
 }
 
 // Fails the test at the first broken invariant of a run, and counts them.
-#define CHECK_INVARIANT(cond)                                                                 \
-    do {                                                                                      \
-        if (!(cond)) {                                                                        \
-            if (s.failures++ == 0) ADD_FAILURE() << "step " << step << ": " << #cond;          \
-        }                                                                                     \
+#define CHECK_INVARIANT(cond)                                                         \
+    do {                                                                              \
+        if (!(cond)) {                                                                \
+            if (s.failures++ == 0) ADD_FAILURE() << "step " << step << ": " << #cond; \
+        }                                                                             \
     } while (0)
 
 class Simulation : public PhysicsTest {
@@ -187,8 +189,6 @@ TEST_F(Simulation, HundredThousandStepsKeepTheInvariantsAndRepeatExactly) {
                 static_cast<unsigned long long>(first.hash));
 }
 
-TEST_F(Simulation, ADifferentScriptGivesADifferentMatch) {
-    EXPECT_NE(Run(1, 2000).hash, Run(2, 2000).hash);
-}
+TEST_F(Simulation, ADifferentScriptGivesADifferentMatch) { EXPECT_NE(Run(1, 2000).hash, Run(2, 2000).hash); }
 
 }  // namespace

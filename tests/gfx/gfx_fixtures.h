@@ -100,8 +100,8 @@ struct SpriteSpec {
 inline const std::vector<SpriteSpec>& MatchSprites() {
     static const std::vector<SpriteSpec> sprites = [] {
         std::vector<SpriteSpec> s = {
-            {80, 150, 300, 2}, {80, 150, 60, 3}, {15, 140, 200, 1}, {100, 105, 411, 11},
-            {100, 320, 173, 16}, {100, 332, 5, 8},
+            {80, 150, 300, 2},   {80, 150, 60, 3},    {15, 140, 200, 1},
+            {100, 105, 411, 11}, {100, 320, 173, 16}, {100, 332, 5, 8},
         };
         for (int i = 0; i < 3; ++i) {
             s.push_back({100, 332 + 16 * i, 77, i == 0 ? 4 : 5});

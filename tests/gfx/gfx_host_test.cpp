@@ -113,17 +113,21 @@ TEST_F(HostGfx, ALoadIsRefusedWhenTheHeadersPromiseMoreThanIsThere) {
         {"4 bits per pixel", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biBitCount = 4; }, 0},
         {"24 bits per pixel", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biBitCount = 24; }, 0},
         {"run-length compressed", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biCompression = 1; }, 0},
-        {"more pixels than the section", [](BmpFile& f, std::vector<uint8_t>& extra) {
+        {"more pixels than the section",
+         [](BmpFile& f, std::vector<uint8_t>& extra) {
              f.file.bfSize += 4;
              extra.resize(4);
-         }, 0},
+         },
+         0},
         {"fewer pixels than the section", [](BmpFile& f, std::vector<uint8_t>&) { f.file.bfSize -= 8; }, 1},
         {"pixels past the end of the resource", [](BmpFile& f, std::vector<uint8_t>&) { f.pixels.pop_back(); }, 0},
-        {"no room for the colour table", [](BmpFile& f, std::vector<uint8_t>&) {
+        {"no room for the colour table",
+         [](BmpFile& f, std::vector<uint8_t>&) {
              f.pixels.clear();
              f.colors.resize(255);
              f.file.bfSize = f.file.bfOffBits;
-         }, 0},
+         },
+         0},
         {"offset past the size", [](BmpFile& f, std::vector<uint8_t>&) { f.file.bfOffBits = f.file.bfSize + 1; }, 0},
         {"no height", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = 0; }, 0},
         {"top-down rows", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = -f.info.biHeight; }, 0},
@@ -301,7 +305,8 @@ TEST_F(Frames, TheFrameRoutineComposesAndPresents) {
     RunFrame();
     const Picture sheetPicture = Snapshot(g_images[0]);
     Picture expected = Snapshot(g_images[1]);
-    for (const SpriteSpec& s : InDrawingOrder(MatchSprites())) ReferenceSprite(expected, sheetPicture, s.frame, s.x, s.y);
+    for (const SpriteSpec& s : InDrawingOrder(MatchSprites()))
+        ReferenceSprite(expected, sheetPicture, s.frame, s.x, s.y);
     for (POINT p : {POINT{0, 0}, POINT{140, 200}, POINT{150, 215}, POINT{599, 439}, POINT{340, 20}, POINT{470, 300}})
         EXPECT_EQ(Shown(p.x, p.y), ColorOf(TestQuad(expected.At(p.x, p.y)))) << p.x << "," << p.y;
     EXPECT_EQ(g_drawMode, DRAW_FULL);

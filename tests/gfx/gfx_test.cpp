@@ -117,7 +117,8 @@ TEST_F(Gdi, CreateBlankRoundsTheStrideAndFillsWithTheLowByte) {
         uint8_t byte;
     };
     const Case cases[] = {
-        {600, 440, 0, 600, 0}, {528, 384, 123, 528, 123}, {601, 3, 0x1FF, 604, 0xFF}, {1, 2, 7, 4, 7}, {3, 1, 256, 4, 0},
+        {600, 440, 0, 600, 0}, {528, 384, 123, 528, 123}, {601, 3, 0x1FF, 604, 0xFF},
+        {1, 2, 7, 4, 7},       {3, 1, 256, 4, 0},
     };
     for (const Case& c : cases) {
         CDibSurface surface;
@@ -266,7 +267,8 @@ TEST_F(Scene, CopyBlockCopiesTheSamePlaceAndClipsToBothSurfaces) {
             for (int32_t col = 0; col < c.width; ++col)
                 if (from.Inside(c.x + col, c.y + r)) expected.At(c.x + col, c.y + r) = from.At(c.x + col, c.y + r);
         CopyBlock(small, g_backBuffer, c.x, c.y, c.width, c.height);
-        EXPECT_EQ(Snapshot(g_backBuffer).pixels, expected.pixels) << c.x << "," << c.y << " " << c.width << "x" << c.height;
+        EXPECT_EQ(Snapshot(g_backBuffer).pixels, expected.pixels)
+            << c.x << "," << c.y << " " << c.width << "x" << c.height;
     }
 }
 
@@ -297,9 +299,9 @@ TEST_F(Scene, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
         int32_t playerFrame;
     };
     const Step steps[] = {
-        {{250, 300}, {152, 64}, {160, 70}, 2},   // the mallet jumps 100 pixels; the puck runs onto the other one
-        {{255, 305}, {150, 60}, {158, 68}, 0},   // the player's mallet is hidden: its squares still go out
-        {{-10, -12}, {20, 5}, {590, 430}, 2},    // squares that cross the edges
+        {{250, 300}, {152, 64}, {160, 70}, 2},  // the mallet jumps 100 pixels; the puck runs onto the other one
+        {{255, 305}, {150, 60}, {158, 68}, 0},  // the player's mallet is hidden: its squares still go out
+        {{-10, -12}, {20, 5}, {590, 430}, 2},   // squares that cross the edges
     };
     for (const Step& step : steps) {
         MoveGameSprite(g_playerMalletSprite, g_prevPlayerMalletPos, step.player.x, step.player.y);

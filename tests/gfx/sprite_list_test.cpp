@@ -89,8 +89,7 @@ TEST(SpriteList, RemoveUnlinksAndFrees) {
 
 TEST(SpriteList, RemoveAllEmptiesAFullList) {
     CSpriteList list;
-    while (list.Insert(static_cast<uint8_t>(1 + list.FindFreeSlot() * 13 % 254)) != 0) {
-    }
+    while (list.Insert(static_cast<uint8_t>(1 + list.FindFreeSlot() * 13 % 254)) != 0) {}
     list.RemoveAll();
     EXPECT_EQ(list.slots[SLOT_HEAD].next, SLOT_TAIL);
     EXPECT_EQ(list.slots[SLOT_TAIL].prev, SLOT_HEAD);

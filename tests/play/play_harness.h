@@ -35,9 +35,9 @@ void Frame();
 void Frames(int count);
 
 void MoveCursor(int32_t x, int32_t y);  // client coordinates
-void Press(int32_t x, int32_t y);      // left button down there, before the next frame
+void Press(int32_t x, int32_t y);       // left button down there, before the next frame
 void Release(int32_t x, int32_t y);
-void Click(int32_t x, int32_t y);      // down and up before the next frame
+void Click(int32_t x, int32_t y);  // down and up before the next frame
 void PressEnter();
 void PressEscape();
 

@@ -30,7 +30,8 @@ TEST(Soak, AThousandMatches) {
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
     const auto randomSettings = [&] {
-        return Settings{.comLevel = pick(0, 4), .gameSpeed = pick(0, 4), .matchLength = pick(0, 2), .soundOn = pick(0, 1)};
+        return Settings{
+            .comLevel = pick(0, 4), .gameSpeed = pick(0, 4), .matchLength = pick(0, 2), .soundOn = pick(0, 1)};
     };
 
     StartProgram(randomSettings());
@@ -52,12 +53,12 @@ TEST(Soak, AThousandMatches) {
         cy = std::clamp(cy, -50, 500);
         MoveCursor(cx, cy);
         if (g_paused && chance(0.3)) Click(pick(105, 232), pick(411, 434));
-        if (chance(0.002)) Click(pick(105, 232), pick(411, 434));                       // pause and resume
-        if (chance(0.001)) Click(pick(456, 583), pick(321, 352));                       // SOUND
-        if (chance(0.0005)) Click(pick(0, 599), pick(0, 439));                          // anywhere
-        if (g_goal && chance(0.02)) Click(pick(0, 599), pick(0, 439));                  // ends a result banner
-        if (framesInMatch > 4000 || chance(0.0002)) PressEscape();                      // give up
-        if (chance(0.0002)) {  // NEW GAME
+        if (chance(0.002)) Click(pick(105, 232), pick(411, 434));       // pause and resume
+        if (chance(0.001)) Click(pick(456, 583), pick(321, 352));       // SOUND
+        if (chance(0.0005)) Click(pick(0, 599), pick(0, 439));          // anywhere
+        if (g_goal && chance(0.02)) Click(pick(0, 599), pick(0, 439));  // ends a result banner
+        if (framesInMatch > 4000 || chance(0.0002)) PressEscape();      // give up
+        if (chance(0.0002)) {                                           // NEW GAME
             Press(470, 360);
             Frame();
             Release(470, 360);
@@ -68,7 +69,8 @@ TEST(Soak, AThousandMatches) {
         ++framesInMatch;
 
         maxTasks = std::max(maxTasks, Chain(TASK_HEAD, TASK_TAIL, [](int s) { return g_taskList.slots[s].next; }));
-        maxSprites = std::max(maxSprites, Chain(SLOT_HEAD, SLOT_TAIL, [](int s) { return g_spriteList.slots[s].next; }));
+        maxSprites =
+            std::max(maxSprites, Chain(SLOT_HEAD, SLOT_TAIL, [](int s) { return g_spriteList.slots[s].next; }));
         ASSERT_EQ(host::LiveDCs(), 0);
         ASSERT_LE(host::LiveGdiObjects(), baseObjects);
         ASSERT_FALSE(host::TimedOut());

@@ -56,11 +56,25 @@ TEST(SettingsDialog, OpensWithTheCurrentSettingsChecked) {
         Settings settings;
         const char* marks;  // the rows: strength, speed, length, sound
     };
+    // clang-format off  (one mark string per row)
     const Case cases[] = {
-        {{4, 0, 2, 0}, "....x" "x...." "..x" ".x"},  // strongest, slowest, 5 point match, sound off
-        {{2, 2, 1, 1}, "..x.." "..x.." ".x." "x."},  // the start-up defaults
-        {{0, 4, 0, 7}, "x...." "....x" "x.." "x."},  // any non-zero sound setting is on
+        {{4, 0, 2, 0},
+         "....x"
+         "x...."
+         "..x"
+         ".x"},  // strongest, slowest, 5 point match, sound off
+        {{2, 2, 1, 1},
+         "..x.."
+         "..x.."
+         ".x."
+         "x."},  // the start-up defaults
+        {{0, 4, 0, 7},
+         "x...."
+         "....x"
+         "x.."
+         "x."},  // any non-zero sound setting is on
     };
+    // clang-format on
     for (const Case& c : cases) {
         Apply(c.settings);
         WithOpenMenu([&](HWND dialog) { EXPECT_EQ(Checked(dialog), c.marks) << c.settings.comLevel; });
@@ -144,18 +158,60 @@ TEST(SettingsDialog, EachChoiceWritesItsSettingAndTakesItsRowsMark) {
         int32_t value;
         const char* marks;  // the rows after the click: strength, speed, length, sound
     };
+    // clang-format off  (one mark string per row)
     const Step steps[] = {
-        {1010, &g_comLevel, 0, "x...." "x...." "..x" ".x"},
-        {1012, &g_comLevel, 2, "..x.." "x...." "..x" ".x"},
-        {1029, &g_gameSpeed, 4, "..x.." "....x" "..x" ".x"},
-        {1027, &g_gameSpeed, 2, "..x.." "..x.." "..x" ".x"},
-        {1030, &g_matchLength, 0, "..x.." "..x.." "x.." ".x"},
-        {1031, &g_matchLength, 1, "..x.." "..x.." ".x." ".x"},
-        {1038, &g_soundOn, 1, "..x.." "..x.." ".x." "x."},
-        {1039, &g_soundOn, 0, "..x.." "..x.." ".x." ".x"},
-        {1004, nullptr, 0, "..x.." "..x.." ".x." ".x"},
-        {1008, nullptr, 0, "..x.." "..x.." ".x." ".x"},
+        {1010, &g_comLevel, 0,
+         "x...."
+         "x...."
+         "..x"
+         ".x"},
+        {1012, &g_comLevel, 2,
+         "..x.."
+         "x...."
+         "..x"
+         ".x"},
+        {1029, &g_gameSpeed, 4,
+         "..x.."
+         "....x"
+         "..x"
+         ".x"},
+        {1027, &g_gameSpeed, 2,
+         "..x.."
+         "..x.."
+         "..x"
+         ".x"},
+        {1030, &g_matchLength, 0,
+         "..x.."
+         "..x.."
+         "x.."
+         ".x"},
+        {1031, &g_matchLength, 1,
+         "..x.."
+         "..x.."
+         ".x."
+         ".x"},
+        {1038, &g_soundOn, 1,
+         "..x.."
+         "..x.."
+         ".x."
+         "x."},
+        {1039, &g_soundOn, 0,
+         "..x.."
+         "..x.."
+         ".x."
+         ".x"},
+        {1004, nullptr, 0,
+         "..x.."
+         "..x.."
+         ".x."
+         ".x"},
+        {1008, nullptr, 0,
+         "..x.."
+         "..x.."
+         ".x."
+         ".x"},
     };
+    // clang-format on
     Apply({4, 0, 2, 0});  // strongest, slowest, 5 point match, sound off
     WithOpenMenu([&](HWND dialog) {
         for (const Step& step : steps) {

@@ -7,8 +7,8 @@
 #include "app/app.h"
 #include "app/game_flow.h"
 #include "game/side_panel.h"
-#include "gfx/sprite_list.h"
 #include "gfx/scene.h"
+#include "gfx/sprite_list.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
 #include "sound/sound.h"
@@ -35,7 +35,8 @@ constexpr int SPLASH_HEIGHT = 300;
 // Colour i of a fixture picture; `salt` tells the pictures' tables apart.
 uint32_t FixtureColor(int i, int salt) {
     const int v = (i * 7 + salt) & 0xFF;
-    return (static_cast<uint32_t>(v) << 16) | (static_cast<uint32_t>(255 - v) << 8) | static_cast<uint32_t>((v * 3 + salt) & 0xFF);
+    return (static_cast<uint32_t>(v) << 16) | (static_cast<uint32_t>(255 - v) << 8) |
+           static_cast<uint32_t>((v * 3 + salt) & 0xFF);
 }
 
 // An 8-bit BMP file whose pixel at display position (x, y) is index(x, y).
@@ -186,7 +187,8 @@ TEST_F(Menu, ClicksWriteTheirSettingAtOnceAndEnterStartsWithWhatIsShown) {
             host::ClickControl(d, id);
         };
     };
-    Drive({[](HWND) {}, recordThenClick(1014), recordThenClick(1025), recordThenClick(1032), [&](HWND d) {
+    Drive({[](HWND) {}, recordThenClick(1014), recordThenClick(1025), recordThenClick(1032),
+           [&](HWND d) {
                record(d);
                host::PressKey(d, VK_RETURN);
            }});
@@ -472,15 +474,13 @@ TEST_F(Splash, EachClosesOnItsOwnTimerOrOnAClickOnIt) {
     };
     const Case cases[] = {
         {"no input", nullptr, 4000, 4000},
-        {"one click on the logo after a second",
-         once([](HWND d, int which) {
+        {"one click on the logo after a second", once([](HWND d, int which) {
              if (which != 0) return;
              host::Advance(1000);
              host::ClickControl(d, 1043);
          }),
          1000, 4000},
-        {"Escape and Enter do not close it",
-         once([](HWND d, int) {
+        {"Escape and Enter do not close it", once([](HWND d, int) {
              host::PressKey(d, VK_ESCAPE);
              host::PressKey(d, VK_RETURN);
          }),

@@ -496,8 +496,8 @@ HWND FirstTabStop(Window* w) {
 // Makes the dialog window and its controls; null if the template cannot be used.
 Window* CreateDialogWindow(const DialogLayout& layout, Window* owner, DLGPROC proc, int templateId) {
     RegisterDialogClass();
-    HWND hwnd = CreateWindowExA(layout.exStyle, "#32770", layout.title.c_str(), layout.style & ~WS_VISIBLE, 0, 0, 100, 100,
-                                ToHandle(owner), nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(layout.exStyle, "#32770", layout.title.c_str(), layout.style & ~WS_VISIBLE, 0, 0, 100,
+                                100, ToHandle(owner), nullptr, nullptr, nullptr);
     if (!hwnd) return nullptr;
     Window* w = FromHandle(hwnd);
     Dialog d;
@@ -571,7 +571,8 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc
     if (owner && !ownerWindow) return 0;
     DialogLayout layout;
     if (!proc || !LoadTemplate(templateName, layout)) return -1;
-    const int templateId = IS_INTRESOURCE(templateName) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)) : 0;
+    const int templateId =
+        IS_INTRESOURCE(templateName) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)) : 0;
     Window* w = CreateDialogWindow(layout, ownerWindow, proc, templateId);
     if (!w) return -1;
     HWND hwnd = ToHandle(w);

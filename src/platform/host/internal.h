@@ -22,11 +22,11 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     WNDPROC proc = nullptr;
-    Window* parent = nullptr;  // for child controls
-    Window* owner = nullptr;   // for top-level windows and dialogs
-    int id = 0;                // control id of a child
-    int x = 0, y = 0;          // outer top-left: screen for top-level, parent client for children
-    int width = 0, height = 0; // outer size
+    Window* parent = nullptr;   // for child controls
+    Window* owner = nullptr;    // for top-level windows and dialogs
+    int id = 0;                 // control id of a child
+    int x = 0, y = 0;           // outer top-left: screen for top-level, parent client for children
+    int width = 0, height = 0;  // outer size
     bool visible = false;
     bool enabled = true;
     bool destroyed = false;
@@ -61,8 +61,8 @@ struct Bitmap : GdiObject {
 };
 
 struct DC {
-    Window* window = nullptr;  // null for a memory DC
-    Bitmap* bitmap = nullptr;  // selected bitmap of a memory DC (null = the 1x1 default)
+    Window* window = nullptr;    // null for a memory DC
+    Bitmap* bitmap = nullptr;    // selected bitmap of a memory DC (null = the 1x1 default)
     Palette* palette = nullptr;  // selected logical palette (null = default palette)
     bool fromGetDC = false;
 };
@@ -112,9 +112,9 @@ struct State {
 
 State& S();
 
-Window* FromHandle(HWND window);      // null when not a live window
+Window* FromHandle(HWND window);  // null when not a live window
 inline HWND ToHandle(Window* w) { return reinterpret_cast<HWND>(w); }
-DC* FromHandle(HDC dc);               // null when not a live DC
+DC* FromHandle(HDC dc);  // null when not a live DC
 inline HDC ToHandle(DC* dc) { return reinterpret_cast<HDC>(dc); }
 GdiObject* FromGdiHandle(HGDIOBJ object);  // null when not a live bitmap or palette
 

@@ -1,10 +1,10 @@
 // Kernel, clock, files, sound and help calls of the host stand-in.
 #include "internal.h"
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace host::detail {
 

@@ -588,7 +588,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC) {
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     Window* w = FromHandle(hwnd);
     auto& timers = S().timers;
-    const auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == w && t.id == id; });
+    const auto it =
+        std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == w && t.id == id; });
     if (it == timers.end()) return FALSE;
     timers.erase(it);
     return TRUE;
