@@ -4,6 +4,7 @@
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
+#include "resource.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
 #include "ui/settings.h"
@@ -22,7 +23,6 @@ namespace {
 
 const char WINDOW_CLASS[] = "Velmora";
 const char WINDOW_TITLE[] = "Tundrel 「 ヴェルモラ 」";
-constexpr int ICON_ID = 103;
 constexpr DWORD WINDOW_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 }  // namespace
@@ -71,7 +71,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     wc.style = 0;
     wc.lpfnWndProc = MainWndProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(ICON_ID));
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_VELMORA));
     wc.hIconSm = wc.hIcon;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

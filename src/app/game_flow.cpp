@@ -6,21 +6,13 @@
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
+#include "resource.h"
 #include "tasks/task_list.h"
 #include "ui/settings_dialog.h"
 #include "ui/splash.h"
 
 int32_t g_gameState;
 int32_t g_prevState;
-
-namespace {
-
-constexpr int32_t PUBLISHER_LOGO_ID = 113;
-constexpr int32_t TITLE_PICTURE_ID = 112;
-constexpr int32_t SPRITE_SHEET_ID = 107;
-constexpr int32_t MAIN_SCREEN_ID = 106;
-
-}  // namespace
 
 // Called first in every frame. The next state is written after the step, so
 // a value stored while a dialog of the step ran is overwritten.
@@ -48,13 +40,13 @@ int32_t StepGameFlow() {
 }
 
 void RunSplashScreens() {
-    ShowSplash(g_hWnd, "DIB", PUBLISHER_LOGO_ID);
-    ShowSplash(g_hWnd, "DIB", TITLE_PICTURE_ID);
+    ShowSplash(g_hWnd, "DIB", IDB_PUBLISHER_LOGO);
+    ShowSplash(g_hWnd, "DIB", IDB_TITLE);
 }
 
 void LoadMainPictures() {
     WindowDC dc(g_hWnd);
-    LoadPictures(dc.Get(), SPRITE_SHEET_ID, MAIN_SCREEN_ID);
+    LoadPictures(dc.Get(), IDB_SPRITE_SHEET, IDB_MAIN_SCREEN);
     g_bgIndex = 1;
 }
 

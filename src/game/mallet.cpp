@@ -15,7 +15,7 @@ constexpr double STRIKE_DEPTH = 16;
 }  // namespace
 
 double ChaseSpeed(int32_t strength) {
-    if (strength < 1 || strength > 5) return DEFAULT_CHASE_SPEED;
+    if (strength < 1 || strength > COM_LEVELS) return DEFAULT_CHASE_SPEED;
     return CHASE_SPEEDS[strength - 1];
 }
 

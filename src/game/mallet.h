@@ -2,13 +2,15 @@
 // computer's chases the puck in the upper half.
 #pragma once
 
+#include "ui/settings.h"
+
 #include <cstdint>
 
-// The game speed factor on both mallets' velocities, by g_gameSpeed 0..4.
-constexpr double SPEED_FACTORS[5] = {0.4, 0.6, 0.8, 1.0, 1.2};
+// The game speed factor on both mallets' velocities, by g_gameSpeed.
+constexpr double SPEED_FACTORS[GAME_SPEEDS] = {0.4, 0.6, 0.8, 1.0, 1.2};
 constexpr double DEFAULT_SPEED_FACTOR = 1.0;
-// The computer's chase speed by strength 1..5 (index strength - 1).
-constexpr double CHASE_SPEEDS[5] = {1.0, 2.5, 5.0, 6.5, 7.5};
+// The computer's chase speed by strength 1..COM_LEVELS (index strength - 1).
+constexpr double CHASE_SPEEDS[COM_LEVELS] = {1.0, 2.5, 5.0, 6.5, 7.5};
 constexpr double DEFAULT_CHASE_SPEED = 5.0;
 // Each velocity component of a mallet stays within -15..15.
 constexpr double MALLET_SPEED_LIMIT = 15;

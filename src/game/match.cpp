@@ -39,12 +39,12 @@ int32_t CMatch::CheckGoal() {
 }
 
 double CMatch::SpeedFactor() {
-    if (g_gameSpeed < 0 || g_gameSpeed > 4) return DEFAULT_SPEED_FACTOR;
+    if (g_gameSpeed < 0 || g_gameSpeed >= GAME_SPEEDS) return DEFAULT_SPEED_FACTOR;
     return SPEED_FACTORS[g_gameSpeed];
 }
 
 int32_t CMatch::ComStrength() {
-    if (g_comLevel < 0 || g_comLevel > 4) return 3;
+    if (g_comLevel < 0 || g_comLevel >= COM_LEVELS) return 3;
     return g_comLevel + 1;
 }
 

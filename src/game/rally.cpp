@@ -20,9 +20,6 @@ int32_t g_comScore;
 int32_t g_playerScore;
 SpriteSlot* g_pauseButtonSprite;
 
-const uint8_t POINTS_TO_WIN[3] = {1, 2, 3};
-const int32_t RESULT_FRAMES[2] = {23, 22};
-
 namespace {
 
 constexpr uint8_t MALLET_PRIORITY = 80;

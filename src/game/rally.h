@@ -2,6 +2,9 @@
 // rounds and the result banner.
 #pragma once
 
+#include "gfx/frames.h"
+#include "ui/settings.h"
+
 #include <cstdint>
 
 struct SpriteSlot;
@@ -9,15 +12,19 @@ struct SpriteSlot;
 extern int32_t g_paused;       // 1 while the rally is stopped
 extern int32_t g_reloadRound;  // 1 = the rally sets up the next round at its next run
 extern int32_t g_serveSide;    // 0 = the puck is served in the player's half, 1 = the computer's
-extern int32_t g_round;        // round index 0..4
+extern int32_t g_round;        // round index 0..MOST_ROUNDS - 1
 extern int32_t g_comScore;
 extern int32_t g_playerScore;
 extern SpriteSlot* g_pauseButtonSprite;
 
 // Points needed to win, by match length (a 1, 3 or 5 point match).
-extern const uint8_t POINTS_TO_WIN[3];
+inline constexpr uint8_t POINTS_TO_WIN[MATCH_LENGTHS] = {1, 2, 3};
+constexpr int32_t MOST_POINTS_TO_WIN = POINTS_TO_WIN[MATCH_LENGTHS - 1];
+// The longest match: every round but the last gives each side a point short of winning.
+constexpr int32_t MOST_ROUNDS = 2 * MOST_POINTS_TO_WIN - 1;
+static_assert(MOST_ROUNDS == FRAME_ROUND_BANNERS, "a banner for every round");
 // Result banner frame: index 0 won, 1 lost.
-extern const int32_t RESULT_FRAMES[2];
+inline constexpr int32_t RESULT_FRAMES[2] = {FRAME_YOU_WIN, FRAME_YOU_LOSE};
 
 constexpr int32_t POINT_PAUSE_FRAMES = 80;
 constexpr int32_t RESULT_BANNER_FRAMES = 180;

@@ -9,15 +9,16 @@
 #include "ui/settings.h"
 
 const ButtonDef BUTTON_DEFS[BUTTON_COUNT] = {
-    {456, 285, 14},  // HELP
-    {456, 321, 12},  // SOUND
-    {456, 357, 15},  // NEW GAME
-    {456, 393, 13},  // EXIT
+    {456, 285, FRAME_HELP_LIT},
+    {456, 321, FRAME_SOUND_LIT},
+    {456, 357, FRAME_NEW_GAME_LIT},
+    {456, 393, FRAME_EXIT_LIT},
 };
+static_assert(FRAME_PORTRAITS == COM_LEVELS, "a portrait for every opponent");
 SpriteSlot* g_roundBannerSprite;
 SpriteSlot* g_portraitSprite;
-SpriteSlot* g_comLamps[3];
-SpriteSlot* g_playerLamps[3];
+SpriteSlot* g_comLamps[MOST_POINTS_TO_WIN];
+SpriteSlot* g_playerLamps[MOST_POINTS_TO_WIN];
 
 const char HELP_FILE[] = "Velmora.hlp";
 const char HELP_PAGE[] = "Velmora.html";

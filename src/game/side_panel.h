@@ -2,6 +2,8 @@
 // and the four command buttons.
 #pragma once
 
+#include "game/rally.h"
+
 #include <cstdint>
 
 struct SpriteSlot;
@@ -23,8 +25,8 @@ struct ButtonDef {
 extern const ButtonDef BUTTON_DEFS[BUTTON_COUNT];
 extern SpriteSlot* g_roundBannerSprite;
 extern SpriteSlot* g_portraitSprite;
-extern SpriteSlot* g_comLamps[3];
-extern SpriteSlot* g_playerLamps[3];
+extern SpriteSlot* g_comLamps[MOST_POINTS_TO_WIN];
+extern SpriteSlot* g_playerLamps[MOST_POINTS_TO_WIN];
 
 // The help file the HELP button opens when it is there, and the help page
 // it opens otherwise (both beside the program).

@@ -30,33 +30,6 @@ POINT g_prevPlayerMalletPos;
 POINT g_prevComMalletPos;
 POINT g_prevPuckPos;
 
-const FrameDef FRAME_DEFS[FRAME_COUNT + 1] = {
-    {0, 0, 0, 0, 0},         // frame 0 is never drawn
-    {0, 0, 0, 32, 32},       // 1 puck
-    {0, 32, 0, 31, 31},      // 2 player's mallet
-    {0, 64, 0, 31, 31},      // 3 computer's mallet
-    {0, 96, 0, 16, 16},      // 4 score lamp, lit
-    {0, 96, 16, 16, 16},     // 5 score lamp, dark
-    {0, 256, 0, 64, 64},     // 6..10 opponent portraits, weakest first
-    {0, 320, 0, 64, 64},     // 7
-    {0, 384, 0, 64, 64},     // 8
-    {0, 256, 64, 64, 64},    // 9
-    {0, 320, 64, 64, 64},    // 10
-    {0, 0, 32, 128, 24},     // 11 PAUSE button, lit
-    {0, 0, 64, 128, 32},     // 12 SOUND button, lit
-    {0, 0, 96, 128, 32},     // 13 EXIT button, lit
-    {0, 128, 32, 128, 32},   // 14 HELP button, lit
-    {0, 128, 64, 128, 32},   // 15 NEW GAME button, lit
-    {0, 0, 128, 264, 64},    // 16..20 banners ROUND 1..5
-    {0, 0, 192, 264, 64},    // 17
-    {0, 0, 256, 264, 64},    // 18
-    {0, 0, 320, 264, 64},    // 19
-    {0, 264, 320, 264, 64},  // 20
-    {0, 264, 128, 240, 64},  // 21 GAME OVER
-    {0, 264, 192, 240, 64},  // 22 YOU LOSE
-    {0, 264, 256, 240, 64},  // 23 YOU WIN!!
-};
-
 namespace {
 
 constexpr int32_t IMAGE_COUNT = 2;

@@ -1,6 +1,7 @@
-// Sprite frames and the composition and presentation of every frame.
+// The composition and presentation of every frame.
 #pragma once
 
+#include "gfx/frames.h"
 #include "platform/win32.h"
 
 #include <cstdint>
@@ -10,31 +11,8 @@ class CDibSurface;
 
 constexpr int32_t DRAW_FULL = 0;
 constexpr int32_t DRAW_DIRTY = 1;
-constexpr int32_t FRAME_COUNT = 23;
-
-// Frame ids of the sprite sheet, as the game uses them.
-constexpr int32_t FRAME_PUCK = 1;
-constexpr int32_t FRAME_PLAYER_MALLET = 2;
-constexpr int32_t FRAME_COM_MALLET = 3;
-constexpr int32_t FRAME_LAMP_LIT = 4;
-constexpr int32_t FRAME_LAMP_DARK = 5;
-constexpr int32_t FRAME_PORTRAIT = 6;  // + opponent strength 0..4
-constexpr int32_t FRAME_PAUSE_LABEL = 11;
-constexpr int32_t FRAME_ROUND_BANNER = 16;  // + round index 0..4
 // The square around a game sprite that a dirty frame restores and presents.
 constexpr int32_t DIRTY_SQUARE = 32;
-
-struct FrameDef {
-    uint16_t image;
-    uint16_t x;
-    uint16_t y;
-    uint16_t width;
-    uint16_t height;
-};
-static_assert(sizeof(FrameDef) == 10, "five 16-bit fields");
-
-// Frames by id 1..23; entry 0 is unused (frame 0 is never drawn).
-extern const FrameDef FRAME_DEFS[FRAME_COUNT + 1];
 
 extern int32_t g_drawMode;
 extern int32_t g_bgIndex;

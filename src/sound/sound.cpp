@@ -1,9 +1,12 @@
 #include "sound/sound.h"
 
 #include "platform/win32.h"
+#include "resource.h"
 #include "ui/settings.h"
 
-const int32_t SOUND_RESOURCE_IDS[SOUND_EVENTS + 1] = {116, 117, 115, 118, 119, 121, 120, 114, 0};
+const int32_t SOUND_RESOURCE_IDS[SOUND_EVENTS + 1] = {
+    IDW_HIT, IDW_WALL, IDW_GOAL, IDW_START, IDW_PAUSE, IDW_WIN, IDW_LOSE, IDW_MENU_MUSIC, 0,
+};
 const uint8_t* g_waveData[SOUND_EVENTS];
 uint8_t g_soundDevice;
 int32_t g_pendingSound;

@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
-extern int32_t g_comLevel;     // 0..4, weakest to strongest opponent
-extern int32_t g_gameSpeed;    // 0..4, slowest to fastest
+// How many choices each setting has; the tables by setting follow from these.
+constexpr int32_t COM_LEVELS = 5;
+constexpr int32_t GAME_SPEEDS = 5;
+constexpr int32_t MATCH_LENGTHS = 3;
+
+extern int32_t g_comLevel;     // 0..COM_LEVELS - 1, weakest to strongest opponent
+extern int32_t g_gameSpeed;    // 0..GAME_SPEEDS - 1, slowest to fastest
 extern int32_t g_matchLength;  // 0, 1, 2: a 1, 3 or 5 point match
 extern int32_t g_soundOn;      // 1 = posted sound events are played

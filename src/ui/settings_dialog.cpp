@@ -6,17 +6,18 @@
 
 namespace {
 
-constexpr int32_t COM_LEVELS = 5;
-constexpr int32_t SPEEDS = 5;
-constexpr int32_t LENGTHS = 3;
-constexpr int32_t PORTRAITS = 5;
+// Each row holds one control per choice of its setting.
+static_assert(IDC_PORTRAIT_4 - IDC_PORTRAIT_0 + 1 == COM_LEVELS);
+static_assert(IDC_COM_LEVEL_4 - IDC_COM_LEVEL_0 + 1 == COM_LEVELS);
+static_assert(IDC_SPEED_4 - IDC_SPEED_0 + 1 == GAME_SPEEDS);
+static_assert(IDC_LENGTH_2 - IDC_LENGTH_0 + 1 == MATCH_LENGTHS);
 
 bool InRow(int32_t id, int32_t first, int32_t count) { return id >= first && id < first + count; }
 
 void CheckCurrentSettings(HWND dialog) {
-    CheckDlgButton(dialog, IDC_COM_LEVEL_FIRST + g_comLevel, BST_CHECKED);
-    CheckDlgButton(dialog, IDC_SPEED_FIRST + g_gameSpeed, BST_CHECKED);
-    CheckDlgButton(dialog, IDC_LENGTH_FIRST + g_matchLength, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_COM_LEVEL_0 + g_comLevel, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_SPEED_0 + g_gameSpeed, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_LENGTH_0 + g_matchLength, BST_CHECKED);
     CheckDlgButton(dialog, g_soundOn != 0 ? IDC_SOUND_ON : IDC_SOUND_OFF, BST_CHECKED);
 }
 
@@ -32,12 +33,12 @@ INT_PTR OnCommand(HWND dialog, int32_t id) {
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     }
-    if (InRow(id, IDC_COM_LEVEL_FIRST, COM_LEVELS)) {
-        g_comLevel = id - IDC_COM_LEVEL_FIRST;
-    } else if (InRow(id, IDC_SPEED_FIRST, SPEEDS)) {
-        g_gameSpeed = id - IDC_SPEED_FIRST;
-    } else if (InRow(id, IDC_LENGTH_FIRST, LENGTHS)) {
-        g_matchLength = id - IDC_LENGTH_FIRST;
+    if (InRow(id, IDC_COM_LEVEL_0, COM_LEVELS)) {
+        g_comLevel = id - IDC_COM_LEVEL_0;
+    } else if (InRow(id, IDC_SPEED_0, GAME_SPEEDS)) {
+        g_gameSpeed = id - IDC_SPEED_0;
+    } else if (InRow(id, IDC_LENGTH_0, MATCH_LENGTHS)) {
+        g_matchLength = id - IDC_LENGTH_0;
     } else if (id == IDC_SOUND_ON) {
         g_soundOn = 1;
         PlaySoundLoop(SE_MENU_MUSIC);  // from its beginning, also when already playing
@@ -51,8 +52,8 @@ INT_PTR OnCommand(HWND dialog, int32_t id) {
 // Every redraw copies the whole portrait, whatever the item's state.
 void DrawPortrait(const DRAWITEMSTRUCT& item) {
     const int32_t id = static_cast<int32_t>(item.CtlID);
-    if (!InRow(id, IDC_PORTRAIT_FIRST, PORTRAITS)) return;
-    const FrameDef& f = FRAME_DEFS[PORTRAIT_FRAME_FIRST + (id - IDC_PORTRAIT_FIRST)];
+    if (!InRow(id, IDC_PORTRAIT_0, COM_LEVELS)) return;
+    const FrameDef& f = FRAME_DEFS[FRAME_PORTRAIT + (id - IDC_PORTRAIT_0)];
     DrawImageRegion(f.image, item.hDC, 0, 0, f.width, f.height, f.x, f.y);
 }
 

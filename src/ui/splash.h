@@ -5,11 +5,10 @@
 
 #include "gfx/surface.h"
 #include "platform/win32.h"
+#include "resource.h"
 
 #include <cstdint>
 
-constexpr int32_t IDD_SPLASH = 111;
-constexpr int32_t IDC_SPLASH_PICTURE = 1043;
 constexpr UINT_PTR SPLASH_TIMER_ID = 1;
 constexpr int32_t SPLASH_TIMEOUT_MS = 4000;
 

@@ -4,6 +4,7 @@
 // from beside it.
 #include "gfx/scene.h"
 #include "platform/win32.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,10 @@ TEST(PictureResources, HaveTheirSizeAndEightBitBottomUpLayout) {
     const struct {
         int id;
         int32_t w, h;
-    } cases[] = {{106, 600, 440}, {107, 528, 384}, {112, 376, 300}, {113, 376, 300}};
+    } cases[] = {{IDB_MAIN_SCREEN, 600, 440},
+                 {IDB_SPRITE_SHEET, 528, 384},
+                 {IDB_TITLE, 376, 300},
+                 {IDB_PUBLISHER_LOGO, 376, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_NE(nullptr, LoadPicture(c.id, c.w, c.h).data);
@@ -99,7 +103,7 @@ TEST(PictureResources, HaveTheirSizeAndEightBitBottomUpLayout) {
 }
 
 TEST(PictureResources, MainScreenAndSpriteSheetShareOneTableWithTheFixedEntries) {
-    const Picture screen = LoadPicture(106, 600, 440), sheet = LoadPicture(107, 528, 384);
+    const Picture screen = LoadPicture(IDB_MAIN_SCREEN, 600, 440), sheet = LoadPicture(IDB_SPRITE_SHEET, 528, 384);
     ASSERT_TRUE(screen.data && sheet.data);
     EXPECT_EQ(0, std::memcmp(screen.Colour(0), sheet.Colour(0), 1024));
     EXPECT_TRUE(sheet.IsRgb(0, 0, 0, 0));
@@ -114,8 +118,8 @@ TEST(PictureResources, MainScreenAndSpriteSheetShareOneTableWithTheFixedEntries)
 }
 
 TEST(PictureResources, SplashPicturesHaveTablesOfTheirOwn) {
-    const Picture sheet = LoadPicture(107, 528, 384);
-    for (int id : {112, 113}) {
+    const Picture sheet = LoadPicture(IDB_SPRITE_SHEET, 528, 384);
+    for (int id : {IDB_TITLE, IDB_PUBLISHER_LOGO}) {
         const Picture p = LoadPicture(id, 376, 300);
         ASSERT_TRUE(p.data && sheet.data);
         EXPECT_NE(0, std::memcmp(p.Colour(0), sheet.Colour(0), 1024)) << id;
@@ -131,7 +135,7 @@ bool InsideAnyFrame(int32_t x, int32_t y) {
 }
 
 TEST(SpriteSheet, KeyColourIsTheTopLeftPixelAndFillsEverythingOutsideTheFrames) {
-    const Picture sheet = LoadPicture(107, 528, 384);
+    const Picture sheet = LoadPicture(IDB_SPRITE_SHEET, 528, 384);
     ASSERT_TRUE(sheet.data);
     EXPECT_EQ(KEY, sheet.data[PIXELS_AT + (sheet.height - 1) * sheet.stride]) << "display (0, 0)";
     for (int32_t y = 0; y < sheet.height; ++y)
@@ -152,7 +156,7 @@ Shape ShapeOf(int frame) {
 }
 
 TEST(SpriteSheet, EveryFrameIsDrawnInsideItsRectangleWithTheKeyWhereTheBackgroundShows) {
-    const Picture sheet = LoadPicture(107, 528, 384);
+    const Picture sheet = LoadPicture(IDB_SPRITE_SHEET, 528, 384);
     ASSERT_TRUE(sheet.data);
     for (int f = 1; f <= FRAME_COUNT; ++f) {
         SCOPED_TRACE(f);
@@ -189,7 +193,7 @@ TEST(SpriteSheet, EveryFrameIsDrawnInsideItsRectangleWithTheKeyWhereTheBackgroun
 }
 
 TEST(SpriteSheet, DiscsAreRoundAndFillTheirSquare) {
-    const Picture sheet = LoadPicture(107, 528, 384);
+    const Picture sheet = LoadPicture(IDB_SPRITE_SHEET, 528, 384);
     ASSERT_TRUE(sheet.data);
     // The puck touches the walls with its edge: it spans its whole 32 pixel frame.
     for (int f : {1, 2, 3}) {
@@ -205,14 +209,18 @@ TEST(SpriteSheet, DiscsAreRoundAndFillTheirSquare) {
 }
 
 TEST(MainScreen, EachLitButtonCoversItsUnlitButtonExactly) {
-    const Picture screen = LoadPicture(106, 600, 440), sheet = LoadPicture(107, 528, 384);
+    const Picture screen = LoadPicture(IDB_MAIN_SCREEN, 600, 440), sheet = LoadPicture(IDB_SPRITE_SHEET, 528, 384);
     ASSERT_TRUE(screen.data && sheet.data);
     // Where a lit frame lets the screen show through, the screen must be the panel
     // around the button, not a piece of the unlit button.
     const struct {
         int frame;
         int32_t x, y;
-    } cases[] = {{14, 456, 285}, {12, 456, 321}, {15, 456, 357}, {13, 456, 393}, {11, 105, 411}};
+    } cases[] = {{FRAME_HELP_LIT, 456, 285},
+                 {FRAME_SOUND_LIT, 456, 321},
+                 {FRAME_NEW_GAME_LIT, 456, 357},
+                 {FRAME_EXIT_LIT, 456, 393},
+                 {FRAME_PAUSE_LABEL, 105, 411}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         const FrameDef& d = FRAME_DEFS[c.frame];
@@ -262,10 +270,10 @@ struct WaveCase {
 };
 
 TEST(WaveResources, AreMonoPcmOfTheirFormatAndLength) {
-    const WaveCase cases[] = {{116, 11025, 8, 0.24, false},  {117, 11025, 8, 0.27, false},
-                              {115, 11025, 8, 0.31, false},  {118, 11025, 8, 0.47, false},
-                              {119, 11025, 8, 0.39, false},  {121, 22050, 16, 2.66, false},
-                              {120, 22050, 16, 4.11, false}, {114, 22050, 16, 20.2, true}};
+    const WaveCase cases[] = {{IDW_HIT, 11025, 8, 0.24, false},   {IDW_WALL, 11025, 8, 0.27, false},
+                              {IDW_GOAL, 11025, 8, 0.31, false},  {IDW_START, 11025, 8, 0.47, false},
+                              {IDW_PAUSE, 11025, 8, 0.39, false}, {IDW_WIN, 22050, 16, 2.66, false},
+                              {IDW_LOSE, 22050, 16, 4.11, false}, {IDW_MENU_MUSIC, 22050, 16, 20.2, true}};
     for (const WaveCase& c : cases) {
         SCOPED_TRACE(c.id);
         const Blob b = Resource("WAVE", c.id);
@@ -307,7 +315,7 @@ TEST(WaveResources, AreMonoPcmOfTheirFormatAndLength) {
 }
 
 TEST(IconResource, HoldsSixteenThirtyTwoFortyEightAndTwoHundredFiftySixPixelImages) {
-    const Blob group = Resource(MAKEINTRESOURCEA(14), 103);  // RT_GROUP_ICON
+    const Blob group = Resource(MAKEINTRESOURCEA(14), IDI_VELMORA);  // RT_GROUP_ICON
     ASSERT_NE(nullptr, group.data);
     ASSERT_GE(group.size, 6u);
     EXPECT_EQ(1, U16(group.data + 2)) << "icons";

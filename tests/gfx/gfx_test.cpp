@@ -308,7 +308,7 @@ TEST_F(Scene, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
         MoveGameSprite(g_comMalletSprite, g_prevComMalletPos, step.com.x, step.com.y);
         MoveGameSprite(g_puckSprite, g_prevPuckPos, step.puck.x, step.puck.y);
         g_playerMalletSprite->frame = step.playerFrame;
-        g_spriteList.slots[7].frame = 9;  // the portrait changes, which only a full frame shows
+        g_spriteList.slots[7].frame = FRAME_PORTRAIT + 3;  // the portrait changes, which only a full frame shows
         g_drawMode = DRAW_DIRTY;
 
         const POINT old[3] = {g_prevPlayerMalletPos, g_prevComMalletPos, g_prevPuckPos};
@@ -338,8 +338,8 @@ TEST_F(Scene, AnOverlappingPuckIsUnderTheMalletInFullFramesAndOverItInDirtyOnes)
     InsertMatchSprites();
     g_puckSprite->x = g_comMalletSprite->x;
     g_puckSprite->y = g_comMalletSprite->y;
-    const FrameDef& puck = FRAME_DEFS[1];
-    const FrameDef& mallet = FRAME_DEFS[3];
+    const FrameDef& puck = FRAME_DEFS[FRAME_PUCK];
+    const FrameDef& mallet = FRAME_DEFS[FRAME_COM_MALLET];
     int checked = 0;
     for (int32_t mode : {DRAW_FULL, DRAW_DIRTY}) {
         g_drawMode = mode;
@@ -394,7 +394,7 @@ TEST_F(Scene, ABlankBackBufferShowsIndexZero) {
 
 TEST_F(Scene, DrawImageRegionCopiesAFrameWithItsKeyPixels) {
     PaintWindow(2);
-    const FrameDef& portrait = FRAME_DEFS[8];
+    const FrameDef& portrait = FRAME_DEFS[FRAME_PORTRAIT + 2];
     EXPECT_EQ(DrawImageRegion(portrait.image, dc, 0, 0, portrait.width, portrait.height, portrait.x, portrait.y), 1);
     int keyed = 0;
     for (int y = 0; y < 64; ++y)

@@ -6,6 +6,7 @@
 #include "game/puck.h"
 #include "game/rally.h"
 #include "gfx/sprite_list.h"
+#include "resource.h"
 #include "tasks/task_list.h"
 #include "ui/settings.h"
 
@@ -35,14 +36,14 @@ TEST(GameFlow, StartUpShowsSplashesThenTheMainScreenThenTheMenu) {
     host::SetDialogDriver([&](HWND dialog, int id) {
         if (dialog != last) dialogs.push_back(id);  // the driver runs more than once per dialog
         last = dialog;
-        if (id == 106) SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        if (id == IDD_SETTINGS) SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
     InitDefaults();
     const DWORD before = host::Now();
 
     Frame();
-    EXPECT_EQ(dialogs, (std::vector<int>{111, 111}));
+    EXPECT_EQ(dialogs, (std::vector<int>{IDD_SPLASH, IDD_SPLASH}));
     EXPECT_GE(host::Now() - before, 8000u) << "each splash stays 4 s without input";
     EXPECT_EQ(host::ScreenPixel(g_hWnd, 300, 200), 0u) << "the window stays black behind the splashes";
 
@@ -52,7 +53,7 @@ TEST(GameFlow, StartUpShowsSplashesThenTheMainScreenThenTheMenu) {
     EXPECT_EQ(CountTasks(), 0);
 
     Frame();
-    EXPECT_EQ(dialogs, (std::vector<int>{111, 111, 106}));
+    EXPECT_EQ(dialogs, (std::vector<int>{IDD_SPLASH, IDD_SPLASH, IDD_SETTINGS}));
     // After START the match's tasks ran in the same frame: rally, buttons, panel.
     EXPECT_EQ(CountTasks(), 6);
     EXPECT_EQ(g_prevState, GS_MENU);

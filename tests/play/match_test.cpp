@@ -20,7 +20,7 @@ namespace {
 
 using namespace play;
 
-constexpr int32_t LAMP_LIT = 4, LAMP_DARK = 5, PAUSE_LABEL = 11;
+constexpr int32_t LAMP_LIT = FRAME_LAMP_LIT, LAMP_DARK = FRAME_LAMP_DARK, PAUSE_LABEL = FRAME_PAUSE_LABEL;
 
 // Click START/PAUSE; the click takes effect in the frame that sees it.
 void ToggleRally() {
@@ -73,7 +73,7 @@ TEST_P(WholeMatch, PlaysEveryPointToTheResultAndBackToTheMenu) {
         EXPECT_EQ(g_paused, 1);
         EXPECT_EQ(g_puck.x, 170.0);
         EXPECT_EQ(g_puck.y, point == 0 || !c.playerWins ? 285.0 : 125.0);
-        EXPECT_TRUE(ShowsFrame(16 + point, 320, 173));
+        EXPECT_TRUE(ShowsFrame(FRAME_ROUND_BANNER + point, 320, 173));
         EXPECT_TRUE(ShowsBackground(105, 411, 128, 24));
         ExpectLamps(needed, com, player);
         Frames(3);
@@ -113,7 +113,7 @@ TEST_P(WholeMatch, PlaysEveryPointToTheResultAndBackToTheMenu) {
     EXPECT_NE(g_goal, 0);
     host::ClearSoundCalls();
     Frame();
-    EXPECT_TRUE(ShowsFrame(c.playerWins ? 23 : 22, 50, 173));
+    EXPECT_TRUE(ShowsFrame(c.playerWins ? FRAME_YOU_WIN : FRAME_YOU_LOSE, 50, 173));
     ExpectLamps(needed, com, player);
     EXPECT_EQ(CountSprites(), 11 + 2 * needed);
     Frames(180);
@@ -137,7 +137,7 @@ TEST(Rally, ResultBannerEndsOnAClick) {
     AimAtGoal(true);
     Frame();
     Frames(81);  // the decision, then the banner's first frame
-    ASSERT_TRUE(ShowsFrame(23, 50, 173));
+    ASSERT_TRUE(ShowsFrame(FRAME_YOU_WIN, 50, 173));
     Frames(10);
     Click(500, 30);
     Frame();
@@ -240,11 +240,11 @@ TEST(SidePanel, LampsPortraitAndSoundButtonFollowTheSettings) {
     for (const Case& c : {Case{0, 0, 1}, Case{4, 2, 0}, Case{2, 1, 1}}) {
         StartProgram({.comLevel = c.comLevel, .matchLength = c.matchLength, .soundOn = c.soundOn});
         Frame();
-        EXPECT_TRUE(ShowsFrame(6 + c.comLevel, 332, 5));
+        EXPECT_TRUE(ShowsFrame(FRAME_PORTRAIT + c.comLevel, 332, 5));
         ExpectLamps(POINTS_TO_WIN[c.matchLength], 0, 0);
         for (int i = POINTS_TO_WIN[c.matchLength]; i < 3; ++i)
             EXPECT_TRUE(ShowsBackground(332 + 16 * i, 77, 16, 16)) << "no lamp " << i;
-        EXPECT_EQ(ShowsFrame(12, 456, 321), c.soundOn == 1);
+        EXPECT_EQ(ShowsFrame(FRAME_SOUND_LIT, 456, 321), c.soundOn == 1);
     }
 }
 
@@ -254,7 +254,7 @@ TEST(SidePanel, ButtonsActOnReleaseInsideAndSoundOnPress) {
     Press(460, 290);
     Frame();  // pressed by this frame's tasks, shown at the next
     Frame();
-    EXPECT_TRUE(ShowsFrame(14, 456, 285));
+    EXPECT_TRUE(ShowsFrame(FRAME_HELP_LIT, 456, 285));
     MoveCursor(300, 300);
     Frame();
     Release(300, 300);
@@ -288,7 +288,7 @@ TEST(SidePanel, ButtonsActOnReleaseInsideAndSoundOnPress) {
     Frame();
     EXPECT_EQ(g_soundOn, 1);
     Frame();
-    EXPECT_TRUE(ShowsFrame(12, 456, 321));
+    EXPECT_TRUE(ShowsFrame(FRAME_SOUND_LIT, 456, 321));
 }
 
 TEST(SidePanel, ButtonBoxIsHalfOpen) {
@@ -302,7 +302,7 @@ TEST(SidePanel, ButtonBoxIsHalfOpen) {
         Frame();
         bool lit = false;
         for (int s = 2; s < SPRITE_SLOTS; ++s)
-            if (g_spriteList.slots[s].priority && g_spriteList.slots[s].frame == 14) lit = true;
+            if (g_spriteList.slots[s].priority && g_spriteList.slots[s].frame == FRAME_HELP_LIT) lit = true;
         EXPECT_EQ(lit, c.hit) << c.x << "," << c.y;
     }
 }

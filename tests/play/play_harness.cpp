@@ -10,6 +10,7 @@
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
+#include "resource.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
 #include "ui/settings.h"
@@ -27,13 +28,13 @@ uint32_t PaletteColor(int index) {
 }
 
 void Answer(HWND dialog, int templateId) {
-    if (templateId != 106) return;  // splashes end by their own timer
+    if (templateId != IDD_SETTINGS) return;  // splashes end by their own timer
     ++g_menus;
     const auto command = [dialog](int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
-    command(1010 + g_answer.comLevel);
-    command(1025 + g_answer.gameSpeed);
-    command(1030 + g_answer.matchLength);
-    command(g_answer.soundOn ? 1038 : 1039);
+    command(IDC_COM_LEVEL_0 + g_answer.comLevel);
+    command(IDC_SPEED_0 + g_answer.gameSpeed);
+    command(IDC_LENGTH_0 + g_answer.matchLength);
+    command(g_answer.soundOn ? IDC_SOUND_ON : IDC_SOUND_OFF);
     command(g_answer.start ? IDOK : IDCANCEL);
 }
 

@@ -43,7 +43,9 @@ void Apply(const Settings& s) {
 }
 
 // The radio buttons in their four rows.
-const int RADIOS[] = {1010, 1011, 1012, 1013, 1014, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1038, 1039};
+const int RADIOS[] = {IDC_COM_LEVEL_0, IDC_COM_LEVEL_1, IDC_COM_LEVEL_2, IDC_COM_LEVEL_3, IDC_COM_LEVEL_4,
+                      IDC_SPEED_0,     IDC_SPEED_1,     IDC_SPEED_2,     IDC_SPEED_3,     IDC_SPEED_4,
+                      IDC_LENGTH_0,    IDC_LENGTH_1,    IDC_LENGTH_2,    IDC_SOUND_ON,    IDC_SOUND_OFF};
 
 std::string Checked(HWND dialog) {
     std::string marks;
@@ -92,26 +94,26 @@ TEST(SettingsDialog, TitleSizeAndControlsAreTheTemplates) {
     const Case cases[] = {
         {IDOK, {240, 105, 75, 15}, "START", BS_DEFPUSHBUTTON, false},
         {IDCANCEL, {240, 125, 75, 15}, "EXIT", BS_PUSHBUTTON, false},
-        {1004, {15, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
-        {1005, {59, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
-        {1006, {105, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
-        {1007, {150, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
-        {1008, {195, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
-        {1010, {15, 75, 40, 10}, "最弱", BS_AUTORADIOBUTTON, true},
-        {1011, {60, 75, 40, 10}, "弱", BS_AUTORADIOBUTTON, false},
-        {1012, {105, 75, 40, 10}, "普通", BS_AUTORADIOBUTTON, false},
-        {1013, {150, 75, 40, 10}, "強い", BS_AUTORADIOBUTTON, false},
-        {1014, {195, 75, 40, 10}, "最強", BS_AUTORADIOBUTTON, false},
-        {1025, {35, 121, 8, 8}, "", BS_AUTORADIOBUTTON, true},
-        {1026, {50, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
-        {1027, {66, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
-        {1028, {81, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
-        {1029, {95, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
-        {1030, {265, 35, 45, 10}, "１本勝負", BS_AUTORADIOBUTTON, true},
-        {1031, {265, 55, 45, 10}, "３本勝負", BS_AUTORADIOBUTTON, false},
-        {1032, {265, 75, 45, 10}, "５本勝負", BS_AUTORADIOBUTTON, false},
-        {1038, {155, 121, 26, 10}, "ON", BS_AUTORADIOBUTTON, true},
-        {1039, {185, 121, 29, 10}, "OFF", BS_AUTORADIOBUTTON, false},
+        {IDC_PORTRAIT_0, {15, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {IDC_PORTRAIT_1, {59, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {IDC_PORTRAIT_2, {105, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {IDC_PORTRAIT_3, {150, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {IDC_PORTRAIT_4, {195, 25, 45, 50}, "Button1", BS_OWNERDRAW, false},
+        {IDC_COM_LEVEL_0, {15, 75, 40, 10}, "最弱", BS_AUTORADIOBUTTON, true},
+        {IDC_COM_LEVEL_1, {60, 75, 40, 10}, "弱", BS_AUTORADIOBUTTON, false},
+        {IDC_COM_LEVEL_2, {105, 75, 40, 10}, "普通", BS_AUTORADIOBUTTON, false},
+        {IDC_COM_LEVEL_3, {150, 75, 40, 10}, "強い", BS_AUTORADIOBUTTON, false},
+        {IDC_COM_LEVEL_4, {195, 75, 40, 10}, "最強", BS_AUTORADIOBUTTON, false},
+        {IDC_SPEED_0, {35, 121, 8, 8}, "", BS_AUTORADIOBUTTON, true},
+        {IDC_SPEED_1, {50, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {IDC_SPEED_2, {66, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {IDC_SPEED_3, {81, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {IDC_SPEED_4, {95, 121, 8, 8}, "", BS_AUTORADIOBUTTON, false},
+        {IDC_LENGTH_0, {265, 35, 45, 10}, "１本勝負", BS_AUTORADIOBUTTON, true},
+        {IDC_LENGTH_1, {265, 55, 45, 10}, "３本勝負", BS_AUTORADIOBUTTON, false},
+        {IDC_LENGTH_2, {265, 75, 45, 10}, "５本勝負", BS_AUTORADIOBUTTON, false},
+        {IDC_SOUND_ON, {155, 121, 26, 10}, "ON", BS_AUTORADIOBUTTON, true},
+        {IDC_SOUND_OFF, {185, 121, 29, 10}, "OFF", BS_AUTORADIOBUTTON, false},
     };
     Apply({2, 2, 1, 1});
     WithOpenMenu([&](HWND dialog) {
@@ -160,52 +162,52 @@ TEST(SettingsDialog, EachChoiceWritesItsSettingAndTakesItsRowsMark) {
     };
     // clang-format off  (one mark string per row)
     const Step steps[] = {
-        {1010, &g_comLevel, 0,
+        {IDC_COM_LEVEL_0, &g_comLevel, 0,
          "x...."
          "x...."
          "..x"
          ".x"},
-        {1012, &g_comLevel, 2,
+        {IDC_COM_LEVEL_2, &g_comLevel, 2,
          "..x.."
          "x...."
          "..x"
          ".x"},
-        {1029, &g_gameSpeed, 4,
+        {IDC_SPEED_4, &g_gameSpeed, 4,
          "..x.."
          "....x"
          "..x"
          ".x"},
-        {1027, &g_gameSpeed, 2,
+        {IDC_SPEED_2, &g_gameSpeed, 2,
          "..x.."
          "..x.."
          "..x"
          ".x"},
-        {1030, &g_matchLength, 0,
+        {IDC_LENGTH_0, &g_matchLength, 0,
          "..x.."
          "..x.."
          "x.."
          ".x"},
-        {1031, &g_matchLength, 1,
+        {IDC_LENGTH_1, &g_matchLength, 1,
          "..x.."
          "..x.."
          ".x."
          ".x"},
-        {1038, &g_soundOn, 1,
+        {IDC_SOUND_ON, &g_soundOn, 1,
          "..x.."
          "..x.."
          ".x."
          "x."},
-        {1039, &g_soundOn, 0,
+        {IDC_SOUND_OFF, &g_soundOn, 0,
          "..x.."
          "..x.."
          ".x."
          ".x"},
-        {1004, nullptr, 0,
+        {IDC_PORTRAIT_0, nullptr, 0,
          "..x.."
          "..x.."
          ".x."
          ".x"},
-        {1008, nullptr, 0,
+        {IDC_PORTRAIT_4, nullptr, 0,
          "..x.."
          "..x.."
          ".x."

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int SHEET_ID = 107;
-constexpr int LOGO_ID = 113;
-constexpr int TITLE_ID = 112;
+constexpr int SHEET_ID = IDB_SPRITE_SHEET;
+constexpr int LOGO_ID = IDB_PUBLISHER_LOGO;
+constexpr int TITLE_ID = IDB_TITLE;
 constexpr int SPLASH_WIDTH = 376;
 constexpr int SPLASH_HEIGHT = 300;
 
@@ -133,8 +133,8 @@ TEST_F(Menu, EachWayOutGivesItsResult) {
         {"Enter on START", [](HWND d) { host::PressKey(d, VK_RETURN); }, IDOK},
         {"Enter on a radio button",
          [](HWND d) {
-             SetFocus(GetDlgItem(d, 1031));
-             host::PressKey(GetDlgItem(d, 1031), VK_RETURN);
+             SetFocus(GetDlgItem(d, IDC_LENGTH_1));
+             host::PressKey(GetDlgItem(d, IDC_LENGTH_1), VK_RETURN);
          },
          IDOK},
         {"Enter on EXIT",
@@ -179,7 +179,8 @@ TEST_F(Menu, ClicksWriteTheirSettingAtOnceAndEnterStartsWithWhatIsShown) {
     std::vector<std::string> seen;
     auto record = [&](HWND d) {
         seen.push_back(std::to_string(g_comLevel) + std::to_string(g_gameSpeed) + std::to_string(g_matchLength) +
-                       (IsDlgButtonChecked(d, 1014) ? "x" : ".") + (IsDlgButtonChecked(d, 1025) ? "x" : "."));
+                       (IsDlgButtonChecked(d, IDC_COM_LEVEL_4) ? "x" : ".") +
+                       (IsDlgButtonChecked(d, IDC_SPEED_0) ? "x" : "."));
     };
     auto recordThenClick = [&](int id) {
         return [&record, id](HWND d) {
@@ -187,7 +188,7 @@ TEST_F(Menu, ClicksWriteTheirSettingAtOnceAndEnterStartsWithWhatIsShown) {
             host::ClickControl(d, id);
         };
     };
-    Drive({[](HWND) {}, recordThenClick(1014), recordThenClick(1025), recordThenClick(1032),
+    Drive({[](HWND) {}, recordThenClick(IDC_COM_LEVEL_4), recordThenClick(IDC_SPEED_0), recordThenClick(IDC_LENGTH_2),
            [&](HWND d) {
                record(d);
                host::PressKey(d, VK_RETURN);
@@ -224,8 +225,16 @@ TEST_F(Menu, SoundFollowsTheChoices) {
     const Case cases[] = {
         {"opens with sound on, EXIT", 1, {IDCANCEL}, {"stop", "loop 8"}, 1},
         {"opens with sound off, EXIT", 0, {IDCANCEL}, {}, 0},
-        {"ON twice restarts the tune twice", 0, {1038, 1038, IDCANCEL}, {"stop", "loop 8", "stop", "loop 8"}, 1},
-        {"OFF stops all sound, START still plays", 1, {1039, IDOK}, {"stop", "loop 8", "stop", "stop", "once 4"}, 0},
+        {"ON twice restarts the tune twice",
+         0,
+         {IDC_SOUND_ON, IDC_SOUND_ON, IDCANCEL},
+         {"stop", "loop 8", "stop", "loop 8"},
+         1},
+        {"OFF stops all sound, START still plays",
+         1,
+         {IDC_SOUND_OFF, IDOK},
+         {"stop", "loop 8", "stop", "stop", "once 4"},
+         0},
         {"START with sound off", 0, {IDOK}, {"stop", "once 4"}, 0},
         {"START with sound on", 1, {IDOK}, {"stop", "loop 8", "stop", "once 4"}, 1},
     };
@@ -245,7 +254,7 @@ TEST_F(Menu, WithoutASoundDeviceTheDialogWorksTheSame) {
     host::SetWaveDevices(0);
     LoadSounds();
     host::ClearSoundCalls();
-    Drive({[](HWND d) { host::ClickControl(d, 1039); }, [](HWND d) { host::ClickControl(d, IDOK); }});
+    Drive({[](HWND d) { host::ClickControl(d, IDC_SOUND_OFF); }, [](HWND d) { host::ClickControl(d, IDOK); }});
     EXPECT_EQ(RunSettingsDialog(g_hWnd), IDOK);
     EXPECT_EQ(g_soundOn, 0);
     EXPECT_TRUE(host::SoundCalls().empty());
@@ -291,13 +300,13 @@ TEST_F(Menu, InTheGameFlowStartBeginsAMatchAndAnythingElseEndsTheProgram) {
     const Case cases[] = {
         {"strongest, then Enter",
          [](HWND d) {
-             host::ClickControl(d, 1014);
+             host::ClickControl(d, IDC_COM_LEVEL_4);
              host::PressKey(d, VK_RETURN);
          },
          false},
         {"weakest, then START",
          [](HWND d) {
-             host::ClickControl(d, 1010);
+             host::ClickControl(d, IDC_COM_LEVEL_0);
              host::ClickControl(d, IDOK);
          },
          false},
@@ -318,7 +327,8 @@ TEST_F(Menu, InTheGameFlowStartBeginsAMatchAndAnythingElseEndsTheProgram) {
         EXPECT_EQ(g_gameState, GS_PLAY) << c.name;
         if (!c.quits) {
             ASSERT_NE(g_portraitSprite, nullptr) << c.name;
-            EXPECT_EQ(g_portraitSprite->frame, 6 + g_comLevel) << c.name << ": the match's opponent is the one chosen";
+            EXPECT_EQ(g_portraitSprite->frame, FRAME_PORTRAIT + g_comLevel)
+                << c.name << ": the match's opponent is the one chosen";
             EXPECT_NE(g_comLevel, 2) << c.name;
         }
         host::SetResource("#5", IDD_SETTINGS, kept);
@@ -345,8 +355,8 @@ protected:
     // Where portrait k differs from frame 6 + k of the sprite sheet, or is
     // drawn beyond 64 x 64; empty when it is right.
     static std::string PortraitFault(HWND dialog, int k) {
-        HWND control = GetDlgItem(dialog, 1004 + k);
-        const FrameDef& f = FRAME_DEFS[6 + k];
+        HWND control = GetDlgItem(dialog, IDC_PORTRAIT_0 + k);
+        const FrameDef& f = FRAME_DEFS[FRAME_PORTRAIT + k];
         if (f.width != 64 || f.height != 64) return "frame is not 64 x 64";
         for (int y = 0; y < host::ScreenHeight(control); ++y) {
             for (int x = 0; x < host::ScreenWidth(control); ++x) {
@@ -411,7 +421,7 @@ protected:
             Seen s;
             bool first = true;
             host::SetDialogDriver([&](HWND d, int templateId) {
-                EXPECT_EQ(templateId, 111);
+                EXPECT_EQ(templateId, IDD_SPLASH);
                 if (first) {
                     first = false;
                     s.opened = host::Now();
@@ -429,7 +439,7 @@ protected:
     }
 
     static bool ShowsPicture(HWND dialog, int id) {
-        HWND button = GetDlgItem(dialog, 1043);
+        HWND button = GetDlgItem(dialog, IDC_SPLASH_PICTURE);
         const int salt = id == LOGO_ID ? 40 : 90;
         for (int y = 0; y < SPLASH_HEIGHT; ++y)
             for (int x = 0; x < SPLASH_WIDTH; ++x) {
@@ -477,7 +487,7 @@ TEST_F(Splash, EachClosesOnItsOwnTimerOrOnAClickOnIt) {
         {"one click on the logo after a second", once([](HWND d, int which) {
              if (which != 0) return;
              host::Advance(1000);
-             host::ClickControl(d, 1043);
+             host::ClickControl(d, IDC_SPLASH_PICTURE);
          }),
          1000, 4000},
         {"Escape and Enter do not close it", once([](HWND d, int) {
