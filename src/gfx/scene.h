@@ -31,7 +31,3 @@ int Present(HDC hdc);
 void PresentDirty(HDC hdc);
 int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                     int32_t srcY);
-
-// The colour-keyed copy of one row: every source byte that differs from key
-// is stored at the same offset of dst.
-void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key);

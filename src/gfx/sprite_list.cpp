@@ -1,6 +1,14 @@
 #include "gfx/sprite_list.h"
 
+#include "gfx/frames.h"
+#include "gfx/row_copy.h"
+#include "gfx/scene.h"
+#include "gfx/span.h"
+#include "gfx/surface.h"
 #include "tasks/priority_chain.h"
+
+#include <cstddef>
+#include <initializer_list>
 
 CSpriteList::CSpriteList()
     : images(nullptr), slots{}, srcPicture(nullptr), dstSurface(nullptr), srcStride(0), dstStride(0), colorKey(0) {
@@ -53,4 +61,65 @@ void CSpriteList::Remove(int32_t s) {
 void CSpriteList::RemoveAll() {
     for (int32_t s = FIRST_SPRITE_SLOT; s < SPRITE_SLOTS; ++s)
         if (slots[s].priority != 0) Remove(s);
+}
+
+namespace {
+
+// A sprite frame placed on a surface and cut to it, worked out once per sprite.
+// Rows run in display order: `from` and `to` are the top visible row, the
+// steps go one row down.
+struct PlacedSprite {
+    const uint8_t* from;
+    uint8_t* to;
+    ptrdiff_t srcStep;
+    ptrdiff_t dstStep;
+    int32_t width;
+    int32_t height;
+    uint8_t key;
+};
+
+bool PlaceSprite(const CDibSurface* images, const SpriteSlot& slot, const CDibSurface& destination,
+                 PlacedSprite& placed) {
+    if (slot.frame < 1 || slot.frame > FRAME_COUNT) return false;
+    const FrameDef& f = FRAME_DEFS[slot.frame];
+    const CDibSurface& sheet = images[f.image];
+    if (!sheet.HasPicture()) return false;
+    Span s = {f.x, f.y, slot.x, slot.y, f.width, f.height};
+    if (!ClipSpan(s, sheet, destination)) return false;
+    placed.from = sheet.PixelAt(static_cast<int32_t>(s.srcX), static_cast<int32_t>(s.srcY));
+    placed.to = destination.PixelAt(static_cast<int32_t>(s.dstX), static_cast<int32_t>(s.dstY));
+    placed.srcStep = -static_cast<ptrdiff_t>(sheet.Stride());
+    placed.dstStep = -static_cast<ptrdiff_t>(destination.Stride());
+    placed.width = static_cast<int32_t>(s.width);
+    placed.height = static_cast<int32_t>(s.height);
+    placed.key = *sheet.PixelAt(0, 0);
+    return true;
+}
+
+void DrawRows(const PlacedSprite& p) { CopyKeyedRows(p.to, p.dstStep, p.from, p.srcStep, p.width, p.height, p.key); }
+
+}  // namespace
+
+int32_t CSpriteList::Render(CDibSurface* destination) {
+    if (!images) return 0;
+    dstSurface = destination;
+    dstStride = destination->Stride();
+    if (g_drawMode == DRAW_DIRTY) {
+        for (SpriteSlot* sprite : {g_playerMalletSprite, g_comMalletSprite, g_puckSprite})
+            if (sprite && sprite->frame != 0) BlitSprite(*sprite);
+        return 1;
+    }
+    for (int32_t s = slots[SLOT_HEAD].next; slots[s].next != 0; s = slots[s].next)
+        if (slots[s].frame != 0) BlitSprite(slots[s]);
+    return 1;
+}
+
+void CSpriteList::BlitSprite(const SpriteSlot& slot) {
+    if (slot.frame < 1 || slot.frame > FRAME_COUNT) return;
+    PlacedSprite placed;
+    if (!PlaceSprite(images, slot, *dstSurface, placed)) return;
+    srcPicture = &images[FRAME_DEFS[slot.frame].image];
+    srcStride = srcPicture->Stride();
+    colorKey = placed.key;
+    DrawRows(placed);
 }

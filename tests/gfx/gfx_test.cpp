@@ -1,6 +1,7 @@
 // Surfaces, palette and composition as the window shows them: these hold on
 // Windows and in the host stand-in alike, read back from the window's pixels.
 #include "app/app.h"
+#include "gfx/row_copy.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
