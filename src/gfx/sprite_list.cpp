@@ -10,8 +10,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-CSpriteList::CSpriteList()
-    : images(nullptr), slots{}, srcPicture(nullptr), dstSurface(nullptr), srcStride(0), dstStride(0), colorKey(0) {
+CSpriteList::CSpriteList() : images(nullptr), slots{}, dstSurface(nullptr) {
     slots[SLOT_HEAD].index = SLOT_HEAD;
     slots[SLOT_HEAD].next = SLOT_TAIL;
     slots[SLOT_HEAD].prev = SLOT_HEAD;
@@ -103,7 +102,6 @@ void DrawRows(const PlacedSprite& p) { CopyKeyedRows(p.to, p.dstStep, p.from, p.
 int32_t CSpriteList::Render(CDibSurface* destination) {
     if (!images) return 0;
     dstSurface = destination;
-    dstStride = destination->Stride();
     if (g_drawMode == DRAW_DIRTY) {
         for (SpriteSlot* sprite : {g_playerMalletSprite, g_comMalletSprite, g_puckSprite})
             if (sprite && sprite->frame != 0) BlitSprite(*sprite);
@@ -118,8 +116,5 @@ void CSpriteList::BlitSprite(const SpriteSlot& slot) {
     if (slot.frame < 1 || slot.frame > FRAME_COUNT) return;
     PlacedSprite placed;
     if (!PlaceSprite(images, slot, *dstSurface, placed)) return;
-    srcPicture = &images[FRAME_DEFS[slot.frame].image];
-    srcStride = srcPicture->Stride();
-    colorKey = placed.key;
     DrawRows(placed);
 }

@@ -36,12 +36,8 @@ public:
 
     CDibSurface* images;
     SpriteSlot slots[SPRITE_SLOTS];
-    // Scratch of the drawing pass.
-    CDibSurface* srcPicture;
+    // The surface of the drawing pass under way.
     CDibSurface* dstSurface;
-    int32_t srcStride;
-    int32_t dstStride;
-    uint8_t colorKey;
 };
 
 extern CSpriteList g_spriteList;

@@ -243,7 +243,6 @@ TEST_F(Scene, EveryFrameIsDrawnAsThePlainPerPixelRule) {
                 ReferenceSprite(expected, sheet, frame, at.x, at.y);
                 SpriteSlot slot = {100, 2, 1, 0, at.x, at.y, frame};
                 g_spriteList.dstSurface = &target;
-                g_spriteList.dstStride = target.Stride();
                 g_spriteList.BlitSprite(slot);
                 ASSERT_EQ(Snapshot(target).pixels, expected.pixels)
                     << "frame " << frame << " at " << at.x << "," << at.y << " key " << int(k.key);
