@@ -1,10 +1,10 @@
 // One physics step of a match against an empty loop of the same shape; the
 // figure that matters is the ratio of the two, measured in the same run.
-#include "app/app.h"
+#include "game/input.h"
 #include "game/mallet.h"
 #include "game/match.h"
 #include "game/puck.h"
-#include "ui/settings.h"
+#include "game/settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ void SetUpMatch() {
     BindMatch();
     g_comLevel = 4;
     g_gameSpeed = 2;
-    g_clientOrigin = {0, 0};
+    g_input = {};
     g_goal = 0;
     g_matchObject.Reset();
     g_puck.y = 285;
@@ -46,7 +46,7 @@ void BM_EmptyLoop(benchmark::State& state) {
     Cursor cursor;
     for (auto _ : state) {
         cursor.Next();
-        g_cursorPos = {cursor.x, cursor.y};
+        g_input.cursor = {cursor.x, cursor.y};
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -59,7 +59,7 @@ void BM_MatchStep(benchmark::State& state) {
     int64_t goals = 0;
     for (auto _ : state) {
         cursor.Next();
-        g_cursorPos = {cursor.x, cursor.y};
+        g_input.cursor = {cursor.x, cursor.y};
         g_matchObject.Step();
         if (g_goal != 0) {
             ++goals;

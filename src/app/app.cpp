@@ -1,18 +1,15 @@
 #include "app/app.h"
 
 #include "app/game_flow.h"
+#include "game/input.h"
+#include "game/settings.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
 #include "resource.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
-#include "ui/settings.h"
 
-#include <cstring>
-
-HWND g_hWnd;
-char g_appDir[APP_DIR_SIZE];
 int32_t g_active;
 uint8_t g_mouseDown;
 uint8_t g_mouseUp;
@@ -26,14 +23,6 @@ const char WINDOW_TITLE[] = "Tundrel 「 ヴェルモラ 」";
 constexpr DWORD WINDOW_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 }  // namespace
-
-AppDirPath::AppDirPath(const char* fileName) : m_length(std::strlen(g_appDir)) {
-    const size_t added = std::strlen(fileName);
-    m_fits = m_length + added < sizeof g_appDir;
-    if (m_fits) std::memcpy(g_appDir + m_length, fileName, added + 1);
-}
-
-AppDirPath::~AppDirPath() { g_appDir[m_length] = '\0'; }
 
 // Called by WinMain with the whole command line. Bytes that would not fit are
 // not stored, so an overlong line yields the longest stored prefix that ends
@@ -206,6 +195,7 @@ void RunFrame() {
     GetCursorPos(&g_cursorPos);
     g_clientOrigin = {0, 0};
     ClientToScreen(g_hWnd, &g_clientOrigin);
+    g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, DISPLAY_SCALE, g_mouseDown != 0, g_mouseUp != 0);
     g_drawMode = DRAW_FULL;
     g_taskList.RunAll();
     g_mouseDown = 0;

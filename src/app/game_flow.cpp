@@ -11,9 +11,6 @@
 #include "ui/settings_dialog.h"
 #include "ui/splash.h"
 
-int32_t g_gameState;
-int32_t g_prevState;
-
 // Called first in every frame. The next state is written after the step, so
 // a value stored while a dialog of the step ran is overwritten.
 int32_t StepGameFlow() {

@@ -1,15 +1,9 @@
-// Game-flow states: splash, loading, menu and play.
+// The game flow: splash, loading, menu and play, one step per frame.
 #pragma once
 
+#include "game/game_state.h"
+
 #include <cstdint>
-
-constexpr int32_t GS_PLAY = 0;
-constexpr int32_t GS_SPLASH = 2;
-constexpr int32_t GS_LOAD = 3;
-constexpr int32_t GS_MENU = 4;
-
-extern int32_t g_gameState;
-extern int32_t g_prevState;
 
 int32_t StepGameFlow();
 void RunSplashScreens();

@@ -1,6 +1,6 @@
 #include "game/mallet.h"
 
-#include "app/app.h"
+#include "game/input.h"
 #include "game/match.h"
 #include "game/puck.h"
 #include "game/rink.h"
@@ -59,8 +59,8 @@ void CPlayerMallet::ResetPosition() {
 }
 
 void CPlayerMallet::Move() {
-    const int32_t tx = g_cursorPos.x - g_clientOrigin.x;
-    const int32_t ty = g_cursorPos.y - g_clientOrigin.y;
+    const int32_t tx = g_input.cursor.x;
+    const int32_t ty = g_input.cursor.y;
     // From the raw position, so a mallet held at its edge keeps pushing toward the cursor.
     vx = (tx - rawX) * FOLLOW_SHARE;
     vy = (ty - rawY) * FOLLOW_SHARE;

@@ -2,7 +2,7 @@
 // computer's chases the puck in the upper half.
 #pragma once
 
-#include "ui/settings.h"
+#include "game/settings.h"
 
 #include <cstdint>
 

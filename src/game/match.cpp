@@ -3,7 +3,7 @@
 #include "game/mallet.h"
 #include "game/puck.h"
 #include "game/rink.h"
-#include "ui/settings.h"
+#include "game/settings.h"
 
 CMatch* g_match;
 

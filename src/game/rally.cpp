@@ -1,16 +1,17 @@
 #include "game/rally.h"
 
-#include "app/app.h"
-#include "app/game_flow.h"
+#include "game/game_state.h"
+#include "game/input.h"
 #include "game/mallet.h"
 #include "game/match.h"
 #include "game/puck.h"
+#include "game/settings.h"
 #include "gfx/round_picture.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
+#include "platform/helpers.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
-#include "ui/settings.h"
 
 int32_t g_paused;
 int32_t g_reloadRound;
@@ -54,8 +55,8 @@ void LoadRoundPictureOfRound() {
 }
 
 bool CursorOnPauseButton() {
-    const int32_t x = g_cursorPos.x - g_clientOrigin.x;
-    const int32_t y = g_cursorPos.y - g_clientOrigin.y;
+    const int32_t x = g_input.cursor.x;
+    const int32_t y = g_input.cursor.y;
     return x >= PAUSE_X && x < PAUSE_X + PAUSE_W && y >= PAUSE_Y && y < PAUSE_Y + PAUSE_H;
 }
 
@@ -101,7 +102,7 @@ int32_t UpdateRally() {
     }
     // Uses the state after this frame's step: a click that starts play moves
     // the puck from the next frame on.
-    if (g_mouseDown && CursorOnPauseButton()) {
+    if (g_input.pressed && CursorOnPauseButton()) {
         g_paused = g_paused ? 0 : 1;
         g_pendingSound = SE_PAUSE;
         g_drawMode = DRAW_FULL;
@@ -169,7 +170,7 @@ int32_t ShowResult(int32_t resultIndex) {
 }
 
 int32_t UpdateResultBanner() {
-    if (g_curTask->work[1] > RESULT_BANNER_FRAMES || g_mouseDown) {
+    if (g_curTask->work[1] > RESULT_BANNER_FRAMES || g_input.pressed) {
         g_gameState = GS_MENU;
         g_spriteList.Remove(g_curTask->work[0]);
         return 0;

@@ -2,8 +2,8 @@
 // rounds and the result banner.
 #pragma once
 
+#include "game/settings.h"
 #include "gfx/frames.h"
-#include "ui/settings.h"
 
 #include <cstdint>
 

@@ -1,12 +1,13 @@
 #include "game/side_panel.h"
 
-#include "app/app.h"
-#include "app/game_flow.h"
+#include "game/game_state.h"
+#include "game/input.h"
 #include "game/rally.h"
+#include "game/settings.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
+#include "platform/helpers.h"
 #include "tasks/task_list.h"
-#include "ui/settings.h"
 
 const ButtonDef BUTTON_DEFS[BUTTON_COUNT] = {
     {456, 285, FRAME_HELP_LIT},
@@ -97,19 +98,19 @@ int32_t UpdateButton() {
     int32_t& pressed = g_curTask->work[2];
     const int32_t shownFrame = sprite.frame;
 
-    const int32_t cx = g_cursorPos.x - g_clientOrigin.x;
-    const int32_t cy = g_cursorPos.y - g_clientOrigin.y;
+    const int32_t cx = g_input.cursor.x;
+    const int32_t cy = g_input.cursor.y;
     const bool inside =
         sprite.x <= cx && cx < sprite.x + BUTTON_WIDTH && sprite.y <= cy && cy < sprite.y + BUTTON_HEIGHT;
     if (inside) {
         if (id == BTN_SOUND) {
-            if (g_mouseDown) {
+            if (g_input.pressed) {
                 g_soundOn = g_soundOn ? 0 : 1;
                 pressed = g_soundOn;
             }
         } else if (pressed == 0) {
-            if (g_mouseDown) pressed = 1;
-        } else if (g_mouseUp) {
+            if (g_input.pressed) pressed = 1;
+        } else if (g_input.released) {
             // A press and release latched in one frame only press: the
             // action needs a release seen after the press.
             DoButtonAction();

@@ -1,7 +1,7 @@
 #include "gfx/round_picture.h"
 
-#include "app/app.h"
 #include "gfx/surface.h"
+#include "platform/helpers.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "sound/sound.h"
 
+#include "game/settings.h"
 #include "platform/win32.h"
 #include "resource.h"
-#include "ui/settings.h"
 
 const int32_t SOUND_RESOURCE_IDS[SOUND_EVENTS + 1] = {
     IDW_HIT, IDW_WALL, IDW_GOAL, IDW_START, IDW_PAUSE, IDW_WIN, IDW_LOSE, IDW_MENU_MUSIC, 0,

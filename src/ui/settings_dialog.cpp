@@ -1,8 +1,8 @@
 #include "ui/settings_dialog.h"
 
+#include "game/settings.h"
 #include "gfx/scene.h"
 #include "sound/sound.h"
-#include "ui/settings.h"
 
 namespace {
 

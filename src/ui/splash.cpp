@@ -1,6 +1,6 @@
 #include "ui/splash.h"
 
-#include "app/app.h"
+#include "platform/helpers.h"
 
 int32_t g_splashTimeout;
 

@@ -7,7 +7,7 @@ namespace {
 class PlayerMallet : public PhysicsTest {};
 
 TEST_F(PlayerMallet, FollowsTheCursorInClientCoordinates) {
-    g_clientOrigin = {400, 250};
+    clientOrigin = {400, 250};
     SetCursor(300, 300);
     g_playerMallet.Move();
     const double vy = -89 * 0.2 * 0.8;

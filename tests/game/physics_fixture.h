@@ -2,13 +2,13 @@
 // piece of state the physics reads or carries over between steps.
 #pragma once
 
-#include "app/app.h"
 #include "game/collision.h"
+#include "game/input.h"
 #include "game/mallet.h"
 #include "game/match.h"
 #include "game/puck.h"
+#include "game/settings.h"
 #include "sound/sound.h"
-#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,18 @@ protected:
         g_pendingSound = 0;
         g_restCount = 0;
         g_jamCount = 0;
-        g_clientOrigin = {0, 0};
+        clientOrigin = {0, 0};
         g_matchObject.Reset();
         SetCursor(170, 389);
     }
 
-    // The cursor in client coordinates.
-    static void SetCursor(int32_t x, int32_t y) { g_cursorPos = {g_clientOrigin.x + x, g_clientOrigin.y + y}; }
+    // Where the client area lies on the screen.
+    static inline POINT clientOrigin = {0, 0};
+
+    // The cursor in client coordinates, recorded from the screen as the frame routine does.
+    static void SetCursor(int32_t x, int32_t y) {
+        g_input = MakeFrameInput({clientOrigin.x + x, clientOrigin.y + y}, clientOrigin, 1, false, false);
+    }
 
     static void PlacePuck(double x, double y, double vx, double vy) {
         g_puck.x = x;

@@ -88,7 +88,7 @@ protected:
     // outside the window) and holding still; a goal serves like the rally does.
     Summary Run(uint32_t seed, int32_t steps) {
         SetUp();
-        g_clientOrigin = {120, 80};
+        clientOrigin = {120, 80};
         Script script(seed);
         Summary s;
         TraceHash hash;

@@ -5,10 +5,10 @@
 #include "app/game_flow.h"
 #include "game/puck.h"
 #include "game/rally.h"
+#include "game/settings.h"
 #include "gfx/sprite_list.h"
 #include "resource.h"
 #include "tasks/task_list.h"
-#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 

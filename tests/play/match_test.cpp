@@ -7,12 +7,12 @@
 #include "game/match.h"
 #include "game/puck.h"
 #include "game/rally.h"
+#include "game/settings.h"
 #include "game/side_panel.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
-#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 

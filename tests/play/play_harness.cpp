@@ -7,13 +7,13 @@
 #include "game/match.h"
 #include "game/puck.h"
 #include "game/rally.h"
+#include "game/settings.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
 #include "resource.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
-#include "ui/settings.h"
 #include "ui/splash.h"
 
 namespace play {

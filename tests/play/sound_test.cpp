@@ -6,8 +6,8 @@
 #include "game/mallet.h"
 #include "game/match.h"
 #include "game/puck.h"
+#include "game/settings.h"
 #include "sound/sound.h"
-#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // needs to be shown or driven.
 #include "ui/settings_dialog.h"
 
-#include "ui/settings.h"
+#include "game/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/game_flow.h"
+#include "game/settings.h"
 #include "game/side_panel.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
@@ -13,7 +14,6 @@
 #include "platform/host/host.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
-#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "game/settings.h"
 
 int32_t g_comLevel;
 int32_t g_gameSpeed;

@@ -1,0 +1,48 @@
+// The program's main window and directory, and the guards that lend them to
+// one routine: a device context of a window, a file name beside the program.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t APP_DIR_SIZE = 256;
+
+// The main window; null until it is made.
+extern HWND g_hWnd;
+// The program's directory, ending in a backslash.
+extern char g_appDir[APP_DIR_SIZE];
+
+// Appends a file name to g_appDir for one call and cuts it back afterwards.
+// Returns false, leaving g_appDir untouched, when the path would not fit.
+class AppDirPath {
+public:
+    explicit AppDirPath(const char* fileName);
+    ~AppDirPath();
+    AppDirPath(const AppDirPath&) = delete;
+    AppDirPath& operator=(const AppDirPath&) = delete;
+    bool Fits() const { return m_fits; }
+    const char* Path() const { return g_appDir; }
+
+private:
+    size_t m_length;
+    bool m_fits;
+};
+
+// Holds a device context of a window for the length of one routine.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    ~WindowDC() {
+        if (m_dc) ReleaseDC(m_window, m_dc);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC Get() const { return m_dc; }
+    explicit operator bool() const { return m_dc != nullptr; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
