@@ -3,11 +3,17 @@
 // (clicks, auto radio groups, the default push button, owner drawing) and the
 // modal loop with Enter and Escape.
 //
-// Dialog units become pixels through the template font's base units. The
-// stand-in has no fonts, so it models one: a character cell as high as the
-// point size at 96 dpi plus 15 % leading, and half as wide on average. For 8
-// and 9 point this gives base units of 6 x 12 and 7 x 14. Tests that compare
-// positions go through MapDialogRect, so they hold for any font.
+// Dialog units become pixels through the template font's base units. So that
+// the layout does not depend on the fonts a machine has, they come from a
+// modelled font: a character cell as high as the point size at 96 dpi plus
+// 15 % leading, and half as wide on average. For 8 and 9 point this gives base
+// units of 6 x 12 and 7 x 14. Tests that compare positions go through
+// MapDialogRect, so they hold for any font. The texts themselves are drawn
+// with a real font (font.cpp), and the keyboard moves as in a Windows dialog:
+// Tab and Shift+Tab between tab stops, arrows within a group, Enter, Escape
+// and the space bar.
+#include "controls.h"
+#include "font.h"
 #include "internal.h"
 
 #include <algorithm>
@@ -77,6 +83,7 @@ struct DialogLayout {
     std::string className;
     std::string title;
     int pointSize = 0;
+    std::string typeface;
     std::vector<ItemSpec> items;
 };
 
@@ -220,7 +227,7 @@ bool ParseTemplate(const uint8_t* data, size_t size, DialogLayout& layout) {
             r.Byte();  // italic
             r.Byte();  // character set
         }
-        r.String();  // typeface: the stand-in has one modelled font
+        layout.typeface = r.String();
     }
     ReadItems(r, extended, count, layout);
     return r.Ok();
@@ -334,6 +341,7 @@ LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case BM_GETCHECK:
         return w->checked;
     case BM_SETCHECK:
+        if (w->checked != static_cast<UINT>(wParam)) Invalidate(w);
         w->checked = static_cast<UINT>(wParam);
         return 0;
     case BM_CLICK:
@@ -343,11 +351,15 @@ LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         Captured() = w;
-        S().focus = w;
+        w->pushed = true;
+        Invalidate(w);
+        MoveFocus(w);
         return 0;
     case WM_LBUTTONUP: {
         if (Captured() != w) return 0;
         Captured() = nullptr;
+        w->pushed = false;
+        Invalidate(w);
         const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
         if (Contains({0, 0, w->width, w->height}, x, y)) Clicked(w);
         return 0;
@@ -355,7 +367,10 @@ LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT:
         w->needsPaint = false;
         w->needsErase = false;
-        if (ButtonType(w) == BS_OWNERDRAW) DrawOwnerDrawn(w);
+        if (ButtonType(w) == BS_OWNERDRAW)
+            DrawOwnerDrawn(w);
+        else
+            PaintButton(w);
         return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -370,6 +385,7 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (d && d->proc && d->proc(hwnd, message, wParam, lParam)) return TRUE;
     switch (message) {
     case WM_ERASEBKGND:
+        PaintDialogFace(w);
         return 1;
     case WM_CLOSE:  // a dialog closes through its cancel command, never by itself
         Send(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -402,20 +418,117 @@ void SendCommand(Window* dialog, int id, Window* control) {
     Send(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(ToHandle(control)));
 }
 
+bool IsAutoRadio(const Window* w) { return IsButton(w) && ButtonType(w) == BS_AUTORADIOBUTTON; }
+
+// Controls the keyboard can reach: push buttons and auto radio buttons.
+bool TakesFocus(const Window* w) {
+    return !w->destroyed && w->visible && w->enabled && (IsPushButton(w) || IsAutoRadio(w));
+}
+
+// The group a control belongs to: from the nearest WS_GROUP at or before it
+// to the next WS_GROUP, as indices into its parent's children.
+void GroupOf(const Window* control, size_t* first, size_t* last) {
+    const std::vector<Window*>& siblings = control->parent->children;
+    size_t at = std::find(siblings.begin(), siblings.end(), control) - siblings.begin();
+    *first = at;
+    while (*first > 0 && !(siblings[*first]->style & WS_GROUP)) --*first;
+    *last = at + 1;
+    while (*last < siblings.size() && !(siblings[*last]->style & WS_GROUP)) ++*last;
+}
+
+// Tabbing into a group of radio buttons lands on the one that is checked.
+Window* CheckedInGroup(Window* radio) {
+    size_t first, last;
+    GroupOf(radio, &first, &last);
+    for (size_t i = first; i < last; ++i) {
+        Window* c = radio->parent->children[i];
+        if (IsAutoRadio(c) && c->checked == BST_CHECKED && TakesFocus(c)) return c;
+    }
+    return radio;
+}
+
+// The next (or previous) tab stop after the focus, in template order, round the end.
+Window* TabTarget(Window* dialog, bool backward) {
+    const std::vector<Window*>& children = dialog->children;
+    const size_t n = children.size();
+    if (n == 0) return nullptr;
+    Window* focus = S().focus;
+    size_t at = focus && focus->parent == dialog ? std::find(children.begin(), children.end(), focus) - children.begin()
+                                                 : (backward ? 0 : n - 1);
+    // From inside a radio group, Tab leaves the group from its tab stop.
+    if (focus && focus->parent == dialog && IsAutoRadio(focus)) {
+        size_t first, last;
+        GroupOf(focus, &first, &last);
+        at = backward ? first : last - 1;
+    }
+    for (size_t step = 1; step <= n; ++step) {
+        Window* c = children[(at + (backward ? n - step : step)) % n];
+        if ((c->style & WS_TABSTOP) && TakesFocus(c)) return IsAutoRadio(c) ? CheckedInGroup(c) : c;
+    }
+    return nullptr;
+}
+
+// The arrow keys move within the focused control's group, round its ends.
+Window* GroupNeighbour(Window* focus, bool backward) {
+    size_t first, last;
+    GroupOf(focus, &first, &last);
+    const std::vector<Window*>& siblings = focus->parent->children;
+    const size_t n = last - first;
+    const size_t at = std::find(siblings.begin(), siblings.end(), focus) - siblings.begin() - first;
+    for (size_t step = 1; step < n; ++step) {
+        Window* c = siblings[first + (at + (backward ? n - step : step)) % n];
+        if (TakesFocus(c)) return c;
+    }
+    return nullptr;
+}
+
+bool KeyIsDown(int key) { return S().keyDown[key]; }
+
 // Keys of the modal loop: all keyboard input goes to the dialog.
 bool TranslateDialogKey(Window* dialog, const MSG& msg) {
+    Window* focus = S().focus;
+    const bool focusInside = focus && focus != dialog && IsInside(focus, dialog) && TakesFocus(focus);
+    if (msg.message == WM_KEYUP) {
+        if (msg.wParam != VK_SPACE || !focusInside || !focus->pushed) return false;
+        focus->pushed = false;
+        Invalidate(focus);
+        Clicked(focus);
+        return true;
+    }
     if (msg.message != WM_KEYDOWN) return false;
-    if (msg.wParam == VK_RETURN) {
+    switch (msg.wParam) {
+    case VK_RETURN: {
         Window* target = EnterTarget(dialog);
         SendCommand(dialog, target ? target->id : IDOK, target);
         return true;
     }
-    if (msg.wParam == VK_ESCAPE) {
+    case VK_ESCAPE: {
         HWND cancel = GetDlgItem(ToHandle(dialog), IDCANCEL);
         SendCommand(dialog, IDCANCEL, FromHandle(cancel));
         return true;
     }
-    return false;
+    case VK_TAB:
+        if (Window* next = TabTarget(dialog, KeyIsDown(VK_SHIFT))) MoveFocus(next);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        if (!focusInside) return true;
+        Window* next = GroupNeighbour(focus, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
+        if (!next) return true;
+        MoveFocus(next);
+        if (IsAutoRadio(next)) Clicked(next);  // an auto radio button takes the mark with the focus
+        return true;
+    }
+    case VK_SPACE:
+        if (!focusInside) return false;
+        focus->pushed = true;
+        Invalidate(focus);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_LBUTTONDBLCLK; }
@@ -483,6 +596,8 @@ bool CreateControls(Window* w, const Dialog& d, const DialogLayout& layout) {
         if (!control) return false;
         Window* c = FromHandle(control);
         if (IsButton(c)) c->proc = DialogButtonProc;
+        c->fontPixels = w->fontPixels;
+        c->fontMincho = w->fontMincho;
     }
     return true;
 }
@@ -509,6 +624,11 @@ Window* CreateDialogWindow(const DialogLayout& layout, Window* owner, DLGPROC pr
         d.baseY = cell;
     }
     Dialogs()[w] = d;
+    if (layout.style & DS_SETFONT) {
+        const TextFont font = FontOfTemplate(layout.typeface, layout.pointSize);
+        w->fontPixels = font.pixels;
+        w->fontMincho = font.kind == FaceKind::MINCHO;
+    }
     PlaceDialog(w, layout, ToPixels(d, layout.units), owner);
     if (!CreateControls(w, d, layout)) {
         DestroyWindow(hwnd);
@@ -557,6 +677,7 @@ void Uncover(HWND window) {
     Window* w = FromHandle(window);
     if (!w) return;
     std::fill(w->screen.begin(), w->screen.end(), 0u);
+    std::fill(w->drawn.begin(), w->drawn.end(), uint8_t(0));
     Invalidate(w);
     for (Window* c : w->children)
         if (!c->destroyed) Uncover(ToHandle(c));

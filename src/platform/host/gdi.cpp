@@ -135,12 +135,21 @@ int ScreenHeight(HWND hwnd) {
 
 bool SaveScreenPng(HWND hwnd, const std::string& path) {
     Window* w = FromHandle(hwnd);
-    if (!w || w->screenW == 0 || w->screenH == 0) return false;
+    if (!w) return false;
+    return WritePng(w->screen, w->screenW, w->screenH, path);
+}
+
+}  // namespace host
+
+namespace host::detail {
+
+bool WritePng(const std::vector<uint32_t>& pixels, int width, int height, const std::string& path) {
+    if (width <= 0 || height <= 0) return false;
     std::vector<uint8_t> raw;
-    for (int y = 0; y < w->screenH; ++y) {
+    for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // no filter
-        for (int x = 0; x < w->screenW; ++x) {
-            const uint32_t c = w->screen[static_cast<size_t>(y) * w->screenW + x];
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = pixels[static_cast<size_t>(y) * width + x];
             raw.push_back(static_cast<uint8_t>(c >> 16));
             raw.push_back(static_cast<uint8_t>(c >> 8));
             raw.push_back(static_cast<uint8_t>(c));
@@ -168,8 +177,8 @@ bool SaveScreenPng(HWND hwnd, const std::string& path) {
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
-    Be32(ihdr, static_cast<uint32_t>(w->screenW));
-    Be32(ihdr, static_cast<uint32_t>(w->screenH));
+    Be32(ihdr, static_cast<uint32_t>(width));
+    Be32(ihdr, static_cast<uint32_t>(height));
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
     Chunk(png, "IHDR", ihdr);
     Chunk(png, "IDAT", z);
@@ -179,6 +188,10 @@ bool SaveScreenPng(HWND hwnd, const std::string& path) {
     const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     return std::fclose(f) == 0 && ok;
 }
+
+}  // namespace host::detail
+
+namespace host {
 
 int BlitCount() { return S().blitCount; }
 int LiveDCs() { return static_cast<int>(S().dcs.size()); }
@@ -314,8 +327,11 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
         const uint8_t* in =
             from.bits.data() + static_cast<size_t>(from.bottomUp ? from.height - 1 - sy : sy) * from.stride + srcX;
         if (d->window) {
-            uint32_t* out = d->window->screen.data() + static_cast<size_t>(y + r) * destW + x;
+            const size_t row = static_cast<size_t>(y + r) * destW + x;
+            uint32_t* out = d->window->screen.data() + row;
             for (int c = left; c < right; ++c) out[c] = from.colors[in[c]];
+            if (left < right)
+                std::fill(d->window->drawn.begin() + row + left, d->window->drawn.begin() + row + right, 1);
         } else {
             Bitmap& to = *d->bitmap;
             const int dy = y + r;

@@ -55,12 +55,15 @@ void FailNext(const std::string& call);
 HWND MainWindow();  // the first top-level window created, or null
 std::string WindowTitle(HWND window);
 DWORD WindowStyle(HWND window);
+std::string WindowClass(HWND window);
+std::vector<HWND> Children(HWND window);  // in creation (template) order
 // Posts a mouse message to the window under the client point and sets the cursor.
 void MoveCursorToClient(HWND window, int x, int y);
 // Input as the user gives it: nothing reaches a disabled window, and a key
 // meant for one goes to the window with the focus.
 void ClickClient(HWND window, int x, int y);  // left down and up at a client point
 void PressKey(HWND window, WPARAM key);       // WM_KEYDOWN
+void ReleaseKey(HWND window, WPARAM key);     // WM_KEYUP
 
 // ---- the recorded screen ---------------------------------------------------
 // What BitBlt last put at a client pixel, as 0xRRGGBB; black where nothing was drawn.
@@ -68,6 +71,12 @@ uint32_t ScreenPixel(HWND window, int x, int y);
 int ScreenWidth(HWND window);
 int ScreenHeight(HWND window);
 bool SaveScreenPng(HWND window, const std::string& path);
+// The window as the user sees it: its client pixels with what its child
+// controls drew on top, and with `withFrame` its border and caption around
+// them (the picture is then the window's outer size). The presenting driver
+// shows it; tests save it to look at dialogs.
+void WindowImage(HWND window, bool withFrame, std::vector<uint32_t>* pixels, int* width, int* height);
+bool SaveWindowPng(HWND window, bool withFrame, const std::string& path);
 // Number of BitBlt calls to a window since Reset.
 int BlitCount();
 
@@ -92,6 +101,11 @@ struct HelpCall {
 const std::vector<HelpCall>& HelpCalls();
 
 // ---- dialogs ---------------------------------------------------------------
+// Finds and opens the Japanese font of dialog texts (fontconfig, or the file
+// named by VELMORA_FONT). False, with a message that names the Debian package
+// to install, when none can be found or read; the native program then exits
+// before it opens any window.
+bool OpenDialogFonts(std::string* problem);
 // Drives a modal dialog while it runs: called once the dialog has handled
 // WM_INITDIALOG, and again each time its loop is idle, until EndDialog.
 // Without a driver, dialog 111 ends by its timer and any other ends with IDOK.

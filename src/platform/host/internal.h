@@ -35,7 +35,12 @@ struct Window {
     UINT checked = BST_UNCHECKED;
     HBRUSH background = nullptr;
     std::vector<uint32_t> screen;  // client pixels as 0xRRGGBB, row-major, top-down
+    std::vector<uint8_t> drawn;    // 1 where something was drawn since the last uncovering
     int screenW = 0, screenH = 0;
+    // Dialog text: the template's font in pixels, 0 for the stand-in's default.
+    int fontPixels = 0;
+    bool fontMincho = false;
+    bool pushed = false;  // a button held down by the mouse or the space bar
     std::vector<Window*> children;
 };
 
@@ -96,6 +101,7 @@ struct State {
     int quitCode = 0;
     Window* active = nullptr;
     Window* focus = nullptr;
+    bool keyDown[256] = {};  // keys as the last message taken from the queue left them
     Window* mainWindow = nullptr;
     POINT cursor = {0, 0};
     int cursorCount = 0;
@@ -138,9 +144,14 @@ bool ConsumeFailure(const char* call);
 void EraseToBackground(Window* w);
 // Marks a window for repaint with erase (what uncovering a window does).
 void Invalidate(Window* w);
+// Gives the focus to a window (or none), repainting the controls whose look depends on it.
+void MoveFocus(Window* w);
 
 // The procedure of every button control, in a dialog or made on its own.
 LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Writes 0xRRGGBB pixels, row-major, as an RGB PNG file.
+bool WritePng(const std::vector<uint32_t>& pixels, int width, int height, const std::string& path);
 
 // Resources, from the .res file.
 void EnsureResourcesLoaded();

@@ -1,7 +1,9 @@
 // Kernel, clock, files, sound and help calls of the host stand-in.
+#include "font.h"
 #include "internal.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,6 +55,7 @@ void Reset() {
     s.quitPosted = false;
     s.quitCode = 0;
     s.active = s.focus = s.mainWindow = nullptr;
+    std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
     s.cursor = {0, 0};
     s.cursorCount = 0;
     s.timers.clear();
@@ -71,6 +74,7 @@ void Reset() {
     s.codePage = 65001;
     s.waveDevices = 1;
     s.failNext.clear();
+    CloseFonts();
 }
 
 DWORD Now() { return S().now; }

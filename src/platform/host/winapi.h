@@ -225,9 +225,15 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
 
+#define VK_TAB 0x09
 #define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
 
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L

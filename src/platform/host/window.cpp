@@ -1,4 +1,5 @@
 // Windows, messages, timers, the cursor and window device contexts of the host stand-in.
+#include "controls.h"
 #include "internal.h"
 
 #include <algorithm>
@@ -66,7 +67,11 @@ bool Next(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         if (!Matches(*it, filter, lo, hi)) continue;
         *out = *it;
-        if (remove) s.queue.erase(it);
+        if (remove) {
+            s.queue.erase(it);
+            if ((out->message == WM_KEYDOWN || out->message == WM_KEYUP) && out->wParam < 256)
+                s.keyDown[out->wParam] = out->message == WM_KEYDOWN;
+        }
         return true;
     }
     if (s.quitPosted && !filter) {
@@ -130,9 +135,14 @@ void SyncScreen(Window* w) {
     ClientSize(w, &cx, &cy);
     if (cx == w->screenW && cy == w->screenH) return;
     std::vector<uint32_t> next(static_cast<size_t>(cx) * cy, 0);
+    std::vector<uint8_t> nextDrawn(next.size(), 0);
     for (int y = 0; y < std::min(cy, w->screenH); ++y)
-        for (int x = 0; x < std::min(cx, w->screenW); ++x) next[y * cx + x] = w->screen[y * w->screenW + x];
+        for (int x = 0; x < std::min(cx, w->screenW); ++x) {
+            next[y * cx + x] = w->screen[y * w->screenW + x];
+            nextDrawn[y * cx + x] = w->drawn[y * w->screenW + x];
+        }
     w->screen.swap(next);
+    w->drawn.swap(nextDrawn);
     w->screenW = cx;
     w->screenH = cy;
 }
@@ -147,9 +157,23 @@ void Activate(Window* w) {
     if (s.active == w) return;
     Window* old = s.active;
     s.active = w;
-    s.focus = w;
+    MoveFocus(w);
     if (old && !old->destroyed) Send(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(ToHandle(w)));
     if (w) Send(w, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(ToHandle(old)));
+}
+
+// A dialog's buttons show the focus and which one Enter would press, so
+// every button beside the old and the new focus is repainted.
+void MoveFocus(Window* w) {
+    Window*& focus = S().focus;
+    if (focus == w) return;
+    Window* const old = focus;
+    focus = w;
+    for (Window* changed : {old, w}) {
+        if (!changed || changed->destroyed || !changed->parent) continue;
+        for (Window* sibling : changed->parent->children)
+            if (!sibling->destroyed) Invalidate(sibling);
+    }
 }
 
 void Invalidate(Window* w) {
@@ -161,6 +185,7 @@ void EraseToBackground(Window* w) {
     auto it = S().classes.find(Upper(w->className.c_str()));
     if (it == S().classes.end() || !it->second.hbrBackground) return;
     std::fill(w->screen.begin(), w->screen.end(), 0u);  // the only brush in use is black
+    std::fill(w->drawn.begin(), w->drawn.end(), uint8_t(1));
 }
 
 bool WaitForMessage(DWORD timeout) {
@@ -201,6 +226,19 @@ DWORD WindowStyle(HWND hwnd) {
     return w ? w->style : 0;
 }
 
+std::string WindowClass(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w ? w->className : std::string();
+}
+
+std::vector<HWND> Children(HWND hwnd) {
+    std::vector<HWND> children;
+    if (Window* w = FromHandle(hwnd))
+        for (Window* c : w->children)
+            if (!c->destroyed) children.push_back(ToHandle(c));
+    return children;
+}
+
 void MoveCursorToClient(HWND hwnd, int x, int y) {
     Window* w = FromHandle(hwnd);
     if (!w) return;
@@ -223,6 +261,12 @@ void PressKey(HWND hwnd, WPARAM key) {
     Window* w = FromHandle(hwnd);
     if (w && !w->enabled && S().focus) w = S().focus;
     if (w) PostMessageA(ToHandle(w), WM_KEYDOWN, key, 1);
+}
+
+void ReleaseKey(HWND hwnd, WPARAM key) {
+    Window* w = FromHandle(hwnd);
+    if (w && !w->enabled && S().focus) w = S().focus;
+    if (w) PostMessageA(ToHandle(w), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
 }  // namespace host
@@ -253,7 +297,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     else if (cls == "BUTTON")
         proc = DialogButtonProc;
     else if (cls == "STATIC")
-        proc = DefWindowProcA;
+        proc = StaticControlProc;
     else
         return nullptr;
 
@@ -301,6 +345,7 @@ BOOL DestroyWindow(HWND hwnd) {
     w->destroyed = true;
     w->visible = false;
     std::vector<uint32_t>().swap(w->screen);
+    std::vector<uint8_t>().swap(w->drawn);
     w->screenW = w->screenH = 0;
     State& s = S();
     for (auto it = s.windows.begin(); it != s.windows.end(); ++it) {
@@ -365,7 +410,7 @@ BOOL UpdateWindow(HWND hwnd) {
 
 HWND SetFocus(HWND hwnd) {
     HWND old = ToHandle(S().focus);
-    S().focus = FromHandle(hwnd);
+    MoveFocus(FromHandle(hwnd));
     return old;
 }
 
