@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
+#include "resource.h"
 #include "ui/settings.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,6 @@ namespace {
 
 constexpr uint32_t FACE = 0xC0C0C0;
 constexpr uint32_t INK = 0x000000;
-constexpr int SHEET_ID = 107;
-constexpr int MAIN_SCREEN_ID = 106;
-constexpr int LOGO_ID = 113;
 
 using Step = std::function<void(HWND)>;
 
@@ -109,7 +107,10 @@ bool HasFocusMark(HWND button) {
 }
 
 const std::vector<std::vector<int>> RADIO_GROUPS = {
-    {1010, 1011, 1012, 1013, 1014}, {1025, 1026, 1027, 1028, 1029}, {1030, 1031, 1032}, {1038, 1039}};
+    {IDC_COM_LEVEL_0, IDC_COM_LEVEL_1, IDC_COM_LEVEL_2, IDC_COM_LEVEL_3, IDC_COM_LEVEL_4},
+    {IDC_SPEED_0, IDC_SPEED_1, IDC_SPEED_2, IDC_SPEED_3, IDC_SPEED_4},
+    {IDC_LENGTH_0, IDC_LENGTH_1, IDC_LENGTH_2},
+    {IDC_SOUND_ON, IDC_SOUND_OFF}};
 
 // Which control of each radio group shows the mark: 0 for none, -1 for more than one.
 std::vector<int> MarkedIds(HWND dialog) {
@@ -148,7 +149,7 @@ protected:
         ASSERT_NE(g_hWnd, nullptr);
         InitDefaults();
         WindowDC dc(g_hWnd);
-        ASSERT_EQ(LoadPictures(dc.Get(), SHEET_ID, MAIN_SCREEN_ID), 1);
+        ASSERT_EQ(LoadPictures(dc.Get(), IDB_SPRITE_SHEET, IDB_MAIN_SCREEN), 1);
     }
     void TearDown() override {
         EXPECT_FALSE(host::TimedOut());
@@ -177,7 +178,8 @@ TEST_F(DialogLook, EveryLabelIsDrawnInsideItsControlOnAPlainFace) {
                Save(d, "settings_dialog");
                // Ink where each text goes, and none in the control's last
                // column: the text is neither missing nor cut off.
-               for (int id : {1010, 1011, 1012, 1013, 1014, 1030, 1031, 1032, 1038, 1039}) {
+               for (int id : {IDC_COM_LEVEL_0, IDC_COM_LEVEL_1, IDC_COM_LEVEL_2, IDC_COM_LEVEL_3, IDC_COM_LEVEL_4,
+                              IDC_LENGTH_0, IDC_LENGTH_1, IDC_LENGTH_2, IDC_SOUND_ON, IDC_SOUND_OFF}) {
                    HWND radio = GetDlgItem(d, id);
                    const RECT area = RadioTextArea(radio);
                    EXPECT_GT(InkIn(radio, area), 10) << id;
@@ -232,7 +234,7 @@ TEST_F(DialogLook, JapaneseLabelsAreRealGlyphs) {
     std::string weakest[2], strongest[2];
     Drive({[](HWND) {},
            [&](HWND d) {
-               HWND a = GetDlgItem(d, 1010), b = GetDlgItem(d, 1014);  // 最弱, 最強
+               HWND a = GetDlgItem(d, IDC_COM_LEVEL_0), b = GetDlgItem(d, IDC_COM_LEVEL_4);  // 最弱, 最強
                // The first glyph starts after the box and its gap, 16 pixels in, and is about 11 wide.
                const int h = host::ScreenHeight(a), mid = 16 + 11;
                weakest[0] = InkPattern(a, {13, 0, 16 + 8, h});
@@ -301,8 +303,8 @@ TEST_F(DialogLook, TabAndShiftTabFollowTheTemplateLandingOnEachGroupsChoice) {
     Drive(script);
     RunSettingsDialog(g_hWnd);
     // Defaults: strength 2, speed 2, a 3 point match, sound on.
-    EXPECT_EQ(focus,
-              (std::vector<int>{IDOK, IDCANCEL, 1012, 1027, 1031, 1038, IDOK, 1038, 1031, 1027, 1012, IDCANCEL, IDOK}));
+    EXPECT_EQ(focus, (std::vector<int>{IDOK, IDCANCEL, IDC_COM_LEVEL_2, IDC_SPEED_2, IDC_LENGTH_1, IDC_SOUND_ON, IDOK,
+                                       IDC_SOUND_ON, IDC_LENGTH_1, IDC_SPEED_2, IDC_COM_LEVEL_2, IDCANCEL, IDOK}));
 }
 
 TEST_F(DialogLook, EachGroupShowsOneMarkThatMovesOnClicksAndArrowKeys) {
@@ -322,7 +324,7 @@ TEST_F(DialogLook, EachGroupShowsOneMarkThatMovesOnClicksAndArrowKeys) {
             action(d);
         };
     };
-    Drive({[](HWND) {}, then([](HWND d) { host::ClickControl(d, 1011); }),
+    Drive({[](HWND) {}, then([](HWND d) { host::ClickControl(d, IDC_COM_LEVEL_1); }),
            then([](HWND d) { Tap(d, VK_RIGHT); }),  // the click left the focus on 弱
            then([](HWND d) { Tap(d, VK_DOWN); }), then([](HWND d) {
                Tap(d, VK_RIGHT);  // past the last: round to the first
@@ -333,14 +335,15 @@ TEST_F(DialogLook, EachGroupShowsOneMarkThatMovesOnClicksAndArrowKeys) {
                host::PressKey(d, VK_ESCAPE);
            })});
     RunSettingsDialog(g_hWnd);
-    const std::vector<int> rest = {1025, 1032, 1039};
+    const std::vector<int> rest = {IDC_SPEED_0, IDC_LENGTH_2, IDC_SOUND_OFF};
     auto with = [&](int strength) {
         std::vector<int> m = {strength};
         m.insert(m.end(), rest.begin(), rest.end());
         return m;
     };
     EXPECT_EQ(marks,
-              (std::vector<std::vector<int>>{with(1014), with(1011), with(1012), with(1013), with(1010), with(1014)}));
+              (std::vector<std::vector<int>>{with(IDC_COM_LEVEL_4), with(IDC_COM_LEVEL_1), with(IDC_COM_LEVEL_2),
+                                             with(IDC_COM_LEVEL_3), with(IDC_COM_LEVEL_0), with(IDC_COM_LEVEL_4)}));
     EXPECT_EQ(levels, (std::vector<int>{4, 1, 2, 3, 0, 4}));
 }
 
@@ -385,7 +388,7 @@ TEST_F(DialogLook, SpaceOnARadioButtonTakesTheMark) {
                host::PressKey(d, VK_RIGHT);
            },
            [](HWND d) {
-               SetFocus(GetDlgItem(d, 1010));
+               SetFocus(GetDlgItem(d, IDC_COM_LEVEL_0));
                Tap(d, VK_SPACE);
            },
            [&](HWND d) {
@@ -395,7 +398,7 @@ TEST_F(DialogLook, SpaceOnARadioButtonTakesTheMark) {
            }});
     RunSettingsDialog(g_hWnd);
     EXPECT_EQ(level, 0);
-    EXPECT_EQ(marks.front(), 1010);
+    EXPECT_EQ(marks.front(), IDC_COM_LEVEL_0);
 }
 
 TEST_F(DialogLook, TheSplashShowsItsPictureInsideAThinBlackBorder) {
@@ -422,7 +425,7 @@ TEST_F(DialogLook, TheSplashShowsItsPictureInsideAThinBlackBorder) {
         EXPECT_EQ(inside, (outer.width - 2) * (outer.height - 2));
         EXPECT_EQ(wrong, 0);
     });
-    ShowSplash(g_hWnd, "DIB", LOGO_ID);
+    ShowSplash(g_hWnd, "DIB", IDB_PUBLISHER_LOGO);
     EXPECT_TRUE(seen);
 }
 

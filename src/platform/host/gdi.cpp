@@ -322,6 +322,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     top = std::max({top, -srcY, -y});
     right = std::min({right, from.width - srcX, destW - x});
     bottom = std::min({bottom, from.height - srcY, destH - y});
+    const bool markDrawn = d->window && (d->window->style & WS_CHILD);
     for (int r = top; r < bottom; ++r) {
         const int sy = srcY + r;
         const uint8_t* in =
@@ -330,7 +331,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
             const size_t row = static_cast<size_t>(y + r) * destW + x;
             uint32_t* out = d->window->screen.data() + row;
             for (int c = left; c < right; ++c) out[c] = from.colors[in[c]];
-            if (left < right)
+            // Only a control's marks matter: a top-level window shows whole.
+            if (markDrawn && left < right)
                 std::fill(d->window->drawn.begin() + row + left, d->window->drawn.begin() + row + right, 1);
         } else {
             Bitmap& to = *d->bitmap;
