@@ -6,10 +6,10 @@
 #include "ui/splash.h"
 
 #include "app/app.h"
+#include "game/settings.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
 #include "resource.h"
-#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 
