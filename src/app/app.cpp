@@ -22,6 +22,19 @@ const char WINDOW_CLASS[] = "Velmora";
 const char WINDOW_TITLE[] = "Tundrel 「 ヴェルモラ 」";
 constexpr DWORD WINDOW_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
+// On a palette display the system hands the hardware palette to the window in
+// front: realise ours and draw the whole last frame again, so its pixels map
+// to the colours the palette now has. True when there was a palette to realise.
+bool RealizeAndRepaint(HWND window) {
+    WindowDC dc(window);
+    if (!dc || !RealizeGamePalette(dc.Get())) return false;
+    const int32_t keptMode = g_drawMode;
+    g_drawMode = DRAW_FULL;
+    Present(dc.Get());
+    g_drawMode = keptMode;
+    return true;
+}
+
 }  // namespace
 
 // Called by WinMain with the whole command line. Bytes that would not fit are
@@ -178,6 +191,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_LBUTTONUP:
         g_mouseUp = 1;
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        return RealizeAndRepaint(window) ? TRUE : FALSE;
+    case WM_PALETTECHANGED:
+        // Our own realisation changed the palette: nothing to do, and no loop.
+        if (reinterpret_cast<HWND>(wParam) != window) RealizeAndRepaint(window);
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);

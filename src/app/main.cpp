@@ -1,7 +1,27 @@
 #include "app/app.h"
 #include "sound/sound.h"
 
+namespace {
+
+// The shell may hand HELP's ShellExecuteA to extensions that need COM in a
+// single-threaded apartment on the calling thread; one for the whole run.
+class ComApartment {
+public:
+    ComApartment() : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(m_result)) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HRESULT m_result;
+};
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    const ComApartment com;
     GetProgramDirectory(GetCommandLineA());
     g_hWnd = CreateMainWindow(instance, showCommand);
     // Without a window there is nothing to show and nothing could end the loop.

@@ -3,12 +3,14 @@
 
 #include "app/game_flow.h"
 #include "gfx/scene.h"
+#include "gfx/surface.h"
 #include "platform/host/host.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,95 @@ TEST_F(App, WinMainEndsWithZeroWhenEscapeComesBeforeTheMenu) {
     // All sound is stopped on the way out.
     ASSERT_FALSE(host::SoundCalls().empty());
     EXPECT_EQ(host::SoundCalls().back().sound, nullptr);
+}
+
+// HELP during a match through the whole program: WinMain's COM apartment is
+// there when ShellExecuteA runs, a help that fails to open leaves the match
+// going, and the apartment is closed again once the program ends.
+TEST_F(App, WinMainOpensHelpInsideAnApartmentAndSurvivesAFailedHelp) {
+    host::Reset();
+    host::FailNext("ShellExecuteA");
+    // Press and release in separate frames, as a player does: HELP twice, then EXIT.
+    const POINT presses[] = {{460, 290}, {460, 290}, {460, 400}};
+    size_t step = 0;
+    DWORD lastInput = 0;
+    host::SetIdleHook([&](DWORD) {
+        HWND w = host::MainWindow();
+        if (!w || g_gameState != GS_PLAY || g_prevState != GS_MENU || step >= 2 * std::size(presses)) return;
+        if (host::Now() - lastInput < 100) return;
+        lastInput = host::Now();
+        const POINT p = presses[step / 2];
+        host::MoveCursorToClient(w, p.x, p.y);
+        PostMessageA(w, step % 2 ? WM_LBUTTONUP : WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+        ++step;
+    });
+    host::SetTimeLimit(120000);
+    EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOW), 0);
+    EXPECT_FALSE(host::TimedOut());
+    EXPECT_EQ(step, 2 * std::size(presses));  // the match went on to the EXIT button
+    ASSERT_EQ(host::HelpCalls().size(), 2u);
+    for (const host::HelpCall& call : host::HelpCalls()) {
+        EXPECT_EQ(call.api, "ShellExecuteA open");
+        EXPECT_TRUE(call.apartment);
+    }
+    EXPECT_EQ(host::ComFlags(), DWORD(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    EXPECT_EQ(host::ComInitCount(), 0);
+}
+
+// The palette messages of a palette display: the window in front realises the
+// game's palette and draws its last frame again; a change made by our own
+// realisation is ignored.
+class Palette : public App {
+protected:
+    void SetUp() override {
+        App::SetUp();
+        HDC dc = GetDC(g_hWnd);
+        LoadPictures(dc, 107, 106);
+        ReleaseDC(g_hWnd, dc);
+        g_bgIndex = 1;
+        ComposeFrame();
+        SendMessageA(g_hWnd, WM_ERASEBKGND, 0, 0);
+        shown = host::ScreenPixel(g_hWnd, 300, 200);
+        host::Uncover(g_hWnd);  // the pixels are gone until someone draws them
+    }
+    uint32_t shown = 0;
+};
+
+TEST_F(Palette, MessagesRealiseAndRepaintOnlyWhenAnotherWindowChangedIt) {
+    ASSERT_NE(shown, 0u);
+    ASSERT_EQ(host::ScreenPixel(g_hWnd, 300, 200), 0u);
+    HWND other = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x4242));
+    struct Case {
+        UINT message;
+        HWND from;
+        LRESULT result;
+        bool realises;
+    };
+    const Case cases[] = {
+        {WM_QUERYNEWPALETTE, nullptr, TRUE, true},
+        {WM_PALETTECHANGED, other, 0, true},
+        {WM_PALETTECHANGED, g_hWnd, 0, false},
+    };
+    for (const Case& c : cases) {
+        host::Uncover(g_hWnd);
+        g_drawMode = DRAW_DIRTY;
+        const int realized = host::RealizeCount(g_hWnd);
+        EXPECT_EQ(SendMessageA(g_hWnd, c.message, reinterpret_cast<WPARAM>(c.from), 0), c.result) << c.message;
+        EXPECT_EQ(host::RealizeCount(g_hWnd) - realized, c.realises ? 1 : 0) << c.message;
+        EXPECT_EQ(host::ScreenPixel(g_hWnd, 300, 200), c.realises ? shown : 0u) << c.message;
+        EXPECT_EQ(g_drawMode, DRAW_DIRTY) << "the next frame keeps its mode";
+        EXPECT_EQ(host::LiveDCs(), 0);
+    }
+}
+
+TEST_F(App, NoPaletteYetMeansNothingRealisedAndNothingDrawn) {
+    g_palette.Delete();  // as before the pictures are loaded
+    const int blits = host::BlitCount();
+    EXPECT_EQ(SendMessageA(g_hWnd, WM_QUERYNEWPALETTE, 0, 0), FALSE);
+    EXPECT_EQ(SendMessageA(g_hWnd, WM_PALETTECHANGED, 0x4242, 0), 0);
+    EXPECT_EQ(host::RealizeCount(g_hWnd), 0);
+    EXPECT_EQ(host::BlitCount(), blits);
+    EXPECT_EQ(host::LiveDCs(), 0);
 }
 
 TEST(ProgramDirectoryCodePage932, TrailBytesAreNeverSeparators) {

@@ -252,6 +252,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hpal, BOOL) {
 UINT RealizePalette(HDC hdc) {
     DC* dc = FromHandle(hdc);
     if (!dc) return static_cast<UINT>(-1);
+    if (dc->window && dc->palette) ++dc->window->realizeCount;
     return static_cast<UINT>((dc->palette ? dc->palette : &DefaultPalette())->count);
 }
 
@@ -358,4 +359,9 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
         rgb = PixelOf(b, x, y);
     }
     return RGB(rgb >> 16, rgb >> 8, rgb);
+}
+
+int host::RealizeCount(HWND window) {
+    const Window* w = FromHandle(window);
+    return w ? w->realizeCount : 0;
 }

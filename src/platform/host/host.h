@@ -48,7 +48,8 @@ void RemoveResource(const std::string& type, int id);
 // between runs, when no pointer from LockResource is held any more.
 void DropRetiredResources();
 // Makes the next RegisterClassExA, CreateWindowExA, SetWindowPos,
-// CreateDIBSection, CreatePalette, CreateCompatibleDC or BitBlt fail.
+// CreateDIBSection, CreatePalette, CreateCompatibleDC, BitBlt or
+// ShellExecuteA fail.
 void FailNext(const std::string& call);
 
 // ---- windows and input -----------------------------------------------------
@@ -97,8 +98,20 @@ struct HelpCall {
     std::string api;  // "WinHelpA" or "ShellExecuteA"
     std::string file;
     UINT command;
+    bool apartment;  // COM was initialised apartment-threaded on the thread at the call
 };
 const std::vector<HelpCall>& HelpCalls();
+
+// ---- COM -------------------------------------------------------------------
+// Successful CoInitializeEx calls not yet balanced by CoUninitialize, and the
+// concurrency flags of the first of them.
+int ComInitCount();
+DWORD ComFlags();
+
+// ---- palettes --------------------------------------------------------------
+// RealizePalette calls on a window's device contexts with a logical palette
+// of the program selected (not the default one) since Reset.
+int RealizeCount(HWND window);
 
 // ---- dialogs ---------------------------------------------------------------
 // Finds and opens the Japanese font of dialog texts (fontconfig, or the file

@@ -33,6 +33,7 @@ struct Window {
     bool needsPaint = false;
     bool needsErase = false;
     UINT checked = BST_UNCHECKED;
+    int realizeCount = 0;  // RealizePalette on its DCs with a program palette selected
     HBRUSH background = nullptr;
     std::vector<uint32_t> screen;  // client pixels as 0xRRGGBB, row-major, top-down
     std::vector<uint8_t> drawn;    // 1 where something was drawn since the last uncovering
@@ -114,6 +115,9 @@ struct State {
     std::vector<SoundCall> soundCalls;
     std::vector<HelpCall> helpCalls;
     DialogDriver dialogDriver;
+
+    int comInits = 0;
+    DWORD comFlags = 0;
 };
 
 State& S();

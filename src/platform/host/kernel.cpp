@@ -64,6 +64,8 @@ void Reset() {
     s.blitCount = 0;
     s.soundCalls.clear();
     s.helpCalls.clear();
+    s.comInits = 0;
+    s.comFlags = 0;
     s.dialogDriver = nullptr;
     s.now = 0;
     s.timeLimit = 600000;
@@ -94,6 +96,8 @@ void FailNext(const std::string& call) { ++S().failNext[call]; }
 const std::vector<SoundCall>& SoundCalls() { return S().soundCalls; }
 void ClearSoundCalls() { S().soundCalls.clear(); }
 const std::vector<HelpCall>& HelpCalls() { return S().helpCalls; }
+int ComInitCount() { return S().comInits; }
+DWORD ComFlags() { return S().comFlags; }
 void SetDialogDriver(DialogDriver driver) { S().dialogDriver = std::move(driver); }
 
 }  // namespace host
@@ -155,12 +159,37 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
     return TRUE;
 }
 
+namespace {
+bool InApartment() { return S().comInits > 0 && (S().comFlags & COINIT_APARTMENTTHREADED) != 0; }
+}  // namespace
+
 BOOL WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR) {
-    S().helpCalls.push_back({"WinHelpA", helpFile ? helpFile : "", command});
+    S().helpCalls.push_back({"WinHelpA", helpFile ? helpFile : "", command, InApartment()});
     return TRUE;
 }
 
+// A failure is recorded like a success: the call was made, nothing opened.
 HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, INT) {
-    S().helpCalls.push_back({std::string("ShellExecuteA ") + (operation ? operation : ""), file ? file : "", 0});
-    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(33));  // above 32 means success
+    S().helpCalls.push_back(
+        {std::string("ShellExecuteA ") + (operation ? operation : ""), file ? file : "", 0, InApartment()});
+    const intptr_t result = ConsumeFailure("ShellExecuteA") ? SE_ERR_FNF : 33;  // above 32 means success
+    return reinterpret_cast<HINSTANCE>(result);
+}
+
+// The first successful call fixes the thread's concurrency model; a later
+// call asking for the other one fails and needs no CoUninitialize.
+HRESULT CoInitializeEx(LPVOID, DWORD flags) {
+    const DWORD model = flags & COINIT_APARTMENTTHREADED;
+    if (S().comInits > 0) {
+        if ((S().comFlags & COINIT_APARTMENTTHREADED) != model) return RPC_E_CHANGED_MODE;
+        ++S().comInits;
+        return S_FALSE;
+    }
+    S().comInits = 1;
+    S().comFlags = flags;
+    return S_OK;
+}
+
+void CoUninitialize() {
+    if (S().comInits > 0) --S().comInits;
 }

@@ -219,6 +219,8 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
+#define WM_QUERYNEWPALETTE 0x030F
+#define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
 
 #define WA_INACTIVE 0
@@ -420,6 +422,20 @@ HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR param
                         INT showCommand);
 DWORD GetFileAttributesA(LPCSTR fileName);
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define SE_ERR_FNF 2
+
+// ---- COM -------------------------------------------------------------------
+typedef LONG HRESULT;
+#define S_OK ((HRESULT)0)
+#define S_FALSE ((HRESULT)1)
+#define RPC_E_CHANGED_MODE ((HRESULT)0x80010106)
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
+#define COINIT_APARTMENTTHREADED 0x2
+#define COINIT_MULTITHREADED 0x0
+#define COINIT_DISABLE_OLE1DDE 0x4
+HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
+void CoUninitialize();
 
 // The native entry point: the stand-in's main() calls it like the system would.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
