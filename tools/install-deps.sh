@@ -3,13 +3,16 @@
 # when any of them is missing. Needs root (or sudo) only when it installs.
 #   tools/install-deps.sh          everything (build, Wine, tests, fuzzing)
 #   tools/install-deps.sh play     only what playing under Wine needs
+#   tools/install-deps.sh package  only what making the Windows release packages needs
 set -euo pipefail
 
 PLAY_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils fonts-ipafont"
-TEST_PACKAGES="$PLAY_PACKAGES g++ clang pkg-config libsdl2-ttf-dev libfontconfig-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
+PACKAGE_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis"
+TEST_PACKAGES="$PLAY_PACKAGES nsis unzip g++ clang pkg-config libsdl2-ttf-dev libfontconfig-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
 
 packages=$TEST_PACKAGES
 [ "${1:-}" = "play" ] && packages=$PLAY_PACKAGES
+[ "${1:-}" = "package" ] && packages=$PACKAGE_PACKAGES
 
 missing=""
 for p in $packages; do

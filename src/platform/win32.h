@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <mmsystem.h>
+#include <objbase.h>
 #include <shellapi.h>
 #else
 #include "host/winapi.h"

@@ -78,3 +78,50 @@ client_origin() {
   CX=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
   CY=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
 }
+
+# ---- the menu, driven with the mouse --------------------------------------------
+MENU_TITLE_PART="ゲームメニュー"
+
+# Wine takes a click only once the pointer has been over the window a moment.
+pointer_click() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+# Dialog units of the menu to screen pixels: its client area is 319 x 151 units.
+menu_click() {  # menu-window unit-x unit-y
+  local info mx my mw mh
+  info=$(xwininfo -id "$1")
+  mx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+  my=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+  mw=$(echo "$info" | awk '/Width:/ {print $2}')
+  mh=$(echo "$info" | awk '/Height:/ {print $2}')
+  pointer_click $((mx + $2 * mw / 319)) $((my + $3 * mh / 151))
+}
+
+# Clicks the splash pictures away until the menu (title matching $1) shows.
+reach_menu_titled() {
+  local menu
+  for _ in $(seq 1 60); do
+    menu=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
+    xdotool mousemove 512 384 click 1 2>/dev/null
+    sleep 0.5
+  done
+  return 1
+}
+
+# Under Wine without a window manager the menu may take its first click only
+# as the one that gives it the mouse, so a button that closes the menu is
+# clicked again while the menu is still there.
+menu_button_titled() {  # title menu-window unit-x unit-y
+  local title=$1
+  shift
+  for _ in 1 2 3; do
+    menu_click "$@"
+    sleep 1
+    xdotool search --name "$title" >/dev/null 2>&1 || return 0
+  done
+  return 1
+}

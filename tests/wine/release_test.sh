@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The release packages, as a player gets them: the ZIP unpacked into a folder
+# whose path has spaces and Japanese characters, and the installer run
+# silently, twice (the second run repairs), then its uninstaller. From both
+# places the program plays to the first frame of a match, with the first
+# round's rink picture, and EXIT ends it with exit code 0.
+#
+#   release_test.sh BUILD_DIR VERSION
+#
+# Needs DISPLAY and WINEPREFIX (tools/wine-env.sh). Screenshots stay in
+# $VELMORA_SHOTS (./release-wine).
+set -u
+. "$(dirname "$0")/lib.sh"
+BUILD=$1
+VERSION=$2
+NAME=Velmora-$VERSION-win64
+SHOTS=${VELMORA_SHOTS:-$PWD/release-wine}
+WORK=$(mktemp -d)
+mkdir -p "$SHOTS"
+trap 'rm -rf "$WORK"' EXIT
+FILES="velmora.exe data1.dat data2.dat data3.dat data4.dat data5.dat Velmora.html README.txt LICENSE.txt"
+
+(cd "$BUILD" && cpack -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; fail "cpack failed"; }
+[ -f "$WORK/pkg/$NAME.zip" ] || fail "no $NAME.zip"
+[ -f "$WORK/pkg/$NAME.exe" ] || fail "no $NAME.exe"
+
+# The rink area (18, 5, 300 x 400) against a round picture; the puck and the
+# two mallets cover at most 3 x 32 x 32 of its pixels.
+shows_round() {  # shot round-file
+  local n
+  convert "bmp:$2" -alpha off "$WORK/round.png" || return 1
+  convert "$1" -crop "300x400+$((CX + 18))+$((CY + 5))" +repage -alpha off "$WORK/rink.png"
+  n=$(compare -metric AE "$WORK/rink.png" "$WORK/round.png" null: 2>&1)
+  [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -le 3072 ]
+}
+
+# Starts the program, clicks the splashes away, START, checks the first frame
+# of the match, Escape back to the menu, EXIT; the exit code must be 0.
+play_first_frame() {  # exe shot-name
+  local main menu rc
+  start_velmora "$1"
+  main=$(wait_window "$VELMORA_TITLE" 30) || fail "$2: no main window"
+  menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$2: no menu"
+  client_origin "$main"
+  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "$2: START did not close the menu"
+  sleep 0.5
+  import -window root "$SHOTS/$2.png"
+  shows_frame "$SHOTS/$2.png" $((CX + 320)) $((CY + 173)) 0 128 264 64 || fail "$2: no ROUND 1 banner"
+  shows_round "$SHOTS/$2.png" "$(dirname "$1")/data1.dat" || fail "$2: the rink is not the first round's picture"
+  xdotool mousemove --sync $((CX + 300)) $((CY + 200)) key Escape
+  menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$2: Escape did not bring back the menu"
+  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 132 || fail "$2: EXIT did not close the menu"
+  rc=$(wait_exit 15) || fail "$2: the program did not end"
+  [ "$rc" = 0 ] || fail "$2: exit code $rc"
+  echo "ok: $2: the first frame of a match with round 1's rink, EXIT ends with 0"
+}
+
+# ---- the ZIP ----------------------------------------------------------------------
+DEST="$WORK/My Games ヴェルモラ 試し"
+mkdir -p "$DEST"
+(cd "$DEST" && unzip -q "$WORK/pkg/$NAME.zip") || fail "cannot unpack the ZIP"
+[ "$(ls "$DEST")" = "$NAME" ] || fail "the ZIP's top level is not the one folder $NAME: $(ls "$DEST")"
+[ "$(cd "$DEST/$NAME" && ls | sort)" = "$(echo $FILES | tr ' ' '\n' | sort)" ] ||
+  fail "the ZIP holds $(cd "$DEST/$NAME" && ls | tr '\n' ' ')"
+echo "ok: the ZIP holds one folder with $FILES"
+play_first_frame "$DEST/$NAME/velmora.exe" zip
+
+# ---- the installer ----------------------------------------------------------------
+C=$WINEPREFIX/drive_c
+INSTALLED="$C/Program Files/Velmora"
+SHORTCUTS="$C/ProgramData/Microsoft/Windows/Start Menu/Programs"
+KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
+
+install_silently() {
+  wine "$WORK/pkg/$NAME.exe" /S </dev/null >/dev/null 2>&1 || fail "the installer failed"
+}
+reg_value() { wine reg query "$KEY" /v "$1" /reg:64 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n {$1 = ""; $2 = ""; sub(/^ +/, ""); print}'; }
+
+install_silently
+for f in $FILES Uninstall.exe; do [ -f "$INSTALLED/$f" ] || fail "the installer did not install $f"; done
+[ -f "$SHORTCUTS/Velmora.lnk" ] || fail "no Start-menu shortcut"
+[ "$(reg_value DisplayName)" = Velmora ] || fail "Uninstall key DisplayName is '$(reg_value DisplayName)'"
+[ "$(reg_value DisplayVersion)" = "$VERSION" ] || fail "DisplayVersion is '$(reg_value DisplayVersion)'"
+[ "$(reg_value Publisher)" = Tundrel ] || fail "Publisher is '$(reg_value Publisher)'"
+reg_value DisplayIcon | grep -q 'velmora.exe' || fail "DisplayIcon is '$(reg_value DisplayIcon)'"
+echo "ok: installed for all users with a Start-menu shortcut and an Uninstall key"
+
+# A second run puts back what is missing and adds nothing beside the first.
+rm "$INSTALLED/data3.dat"
+install_silently
+[ -f "$INSTALLED/data3.dat" ] || fail "the second run did not repair data3.dat"
+[ "$(ls "$C/Program Files" | grep -c -i velmora)" = 1 ] || fail "a second program folder: $(ls "$C/Program Files")"
+[ "$(ls "$SHORTCUTS" | grep -c -i velmora)" = 1 ] || fail "a second shortcut: $(ls "$SHORTCUTS")"
+echo "ok: the second run repaired the installation and duplicated nothing"
+
+play_first_frame "$INSTALLED/velmora.exe" installed
+
+# The uninstaller runs from a copy of itself and returns at once: wait for it.
+wine "$INSTALLED/Uninstall.exe" /S </dev/null >/dev/null 2>&1
+for _ in $(seq 1 50); do [ -e "$INSTALLED" ] || break; sleep 0.2; done
+[ ! -e "$INSTALLED" ] || fail "the uninstaller left $(ls -A "$INSTALLED" | tr '\n' ' ')"
+[ ! -e "$SHORTCUTS/Velmora.lnk" ] || fail "the uninstaller left the shortcut"
+[ -z "$(reg_value DisplayName)" ] || fail "the uninstaller left the Uninstall key"
+echo "ok: the uninstaller removed the files, the shortcut and the Uninstall key"
+echo "PASS: ZIP and installer"
