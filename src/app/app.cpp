@@ -16,6 +16,12 @@ uint8_t g_mouseUp;
 POINT g_cursorPos;
 POINT g_clientOrigin;
 
+void ResetFrameLatches() {
+    g_active = 0;
+    g_mouseDown = g_mouseUp = 0;
+    g_cursorPos = g_clientOrigin = POINT{0, 0};
+}
+
 namespace {
 
 const char WINDOW_CLASS[] = "Velmora";

@@ -20,6 +20,8 @@ extern uint8_t g_mouseUp;
 // Where the frame routine last found the cursor and the client area, in screen pixels.
 extern POINT g_cursorPos;
 extern POINT g_clientOrigin;
+// Returns the globals above to their values at program start.
+void ResetFrameLatches();
 
 // Fills g_appDir with the directory part of the command line, ending in a backslash.
 void GetProgramDirectory(const char* commandLine);
@@ -29,6 +31,9 @@ void InitDefaults();
 int32_t RunMainLoop();
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void RunFrame();
+// Returns every global of the game, module by module, to its value at program
+// start; the main window and the program directory stay. Tests begin with it.
+void ResetGameState();
 
 // The frame clock: milliseconds of 1 ms resolution, wrapping at 32 bits.
 uint32_t FrameClockMs();

@@ -1,11 +1,22 @@
 // The program's global objects, defined together so that they are constructed
-// in this order before WinMain and destroyed in the reverse order after it.
+// in this order before WinMain and destroyed in the reverse order after it,
+// and the one reset of every module's globals.
+#include "app/app.h"
+#include "game/collision.h"
+#include "game/game_state.h"
+#include "game/input.h"
 #include "game/mallet.h"
 #include "game/match.h"
 #include "game/puck.h"
+#include "game/rally.h"
+#include "game/settings.h"
+#include "game/side_panel.h"
+#include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
+#include "sound/sound.h"
 #include "tasks/task_list.h"
+#include "ui/splash.h"
 
 CSpriteList g_spriteList;
 CTaskList g_taskList;
@@ -18,3 +29,22 @@ CPuck g_puck;
 CMatch g_matchObject;
 CDibSurface g_splashImage;
 CGamePalette g_splashPalette;
+
+void ResetGameState() {
+    ResetTaskList();
+    ResetSpriteList();
+    ResetScene();
+    ResetSurfaces();
+    ResetSplash();
+    ResetPuck();
+    ResetCollision();
+    ResetMallets();
+    ResetMatch();
+    ResetRally();
+    ResetSidePanel();
+    ResetSettings();
+    ResetGameFlowState();
+    ResetInput();
+    ResetSound();
+    ResetFrameLatches();
+}

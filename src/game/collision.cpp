@@ -12,6 +12,8 @@
 int32_t g_restCount;
 int32_t g_jamCount;
 
+void ResetCollision() { g_restCount = g_jamCount = 0; }
+
 namespace {
 
 constexpr double PUCK_KEEPS = 0.7;

@@ -23,3 +23,6 @@ double Bearing(double a, double b);
 extern int32_t g_restCount;
 // Rises while the puck overlaps both mallets deeply; above 8 the computer's mallet backs off.
 extern int32_t g_jamCount;
+
+// Returns this module's globals to their values at program start.
+void ResetCollision();

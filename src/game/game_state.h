@@ -13,3 +13,5 @@ constexpr int32_t GS_MENU = 4;
 extern int32_t g_gameState;
 // The state the game flow last stepped.
 extern int32_t g_prevState;
+// Returns this module's globals to their values at program start.
+void ResetGameFlowState();

@@ -2,6 +2,8 @@
 
 FrameInput g_input;
 
+void ResetInput() { g_input = FrameInput{}; }
+
 namespace {
 
 int32_t DivideDown(int32_t value, int32_t divisor) {

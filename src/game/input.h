@@ -14,6 +14,9 @@ struct FrameInput {
 
 extern FrameInput g_input;
 
+// Returns this module's globals to their values at program start.
+void ResetInput();
+
 // The record of one frame. The cursor is measured from the client area's
 // origin and divided by the scale the picture is shown at (1 = its own
 // pixels), rounding toward minus infinity so that every client pixel maps to

@@ -14,6 +14,11 @@ constexpr double STRIKE_DEPTH = 16;
 
 }  // namespace
 
+void ResetMallets() {
+    g_playerMallet = CPlayerMallet();
+    g_comMallet = CComMallet();
+}
+
 double ChaseSpeed(int32_t strength) {
     if (strength < 1 || strength > COM_LEVELS) return DEFAULT_CHASE_SPEED;
     return CHASE_SPEEDS[strength - 1];

@@ -66,3 +66,6 @@ private:
 
 extern CPlayerMallet g_playerMallet;
 extern CComMallet g_comMallet;
+
+// Returns this module's globals to their values at program start.
+void ResetMallets();

@@ -7,6 +7,11 @@
 
 CMatch* g_match;
 
+void ResetMatch() {
+    g_matchObject = CMatch();
+    g_match = nullptr;
+}
+
 void CMatch::Reset() {
     contactCooldown = 0;
     puck->Reset();

@@ -31,3 +31,6 @@ extern CMatch g_matchObject;
 void BindMatch();
 // The current match; null until the first match starts.
 extern CMatch* g_match;
+
+// Returns this module's globals to their values at program start.
+void ResetMatch();

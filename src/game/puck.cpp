@@ -9,6 +9,11 @@
 
 int32_t g_goal;
 
+void ResetPuck() {
+    g_puck = CPuck();
+    g_goal = GOAL_NONE;
+}
+
 namespace {
 
 constexpr double WALL_BOUNCE = -0.95;

@@ -29,3 +29,6 @@ public:
 };
 
 extern CPuck g_puck;
+
+// Returns this module's globals to their values at program start.
+void ResetPuck();

@@ -21,6 +21,12 @@ int32_t g_comScore;
 int32_t g_playerScore;
 SpriteSlot* g_pauseButtonSprite;
 
+void ResetRally() {
+    g_paused = g_reloadRound = g_serveSide = 0;
+    g_round = g_comScore = g_playerScore = 0;
+    g_pauseButtonSprite = nullptr;
+}
+
 namespace {
 
 constexpr uint8_t MALLET_PRIORITY = 80;

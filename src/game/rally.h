@@ -17,6 +17,9 @@ extern int32_t g_comScore;
 extern int32_t g_playerScore;
 extern SpriteSlot* g_pauseButtonSprite;
 
+// Returns this module's globals to their values at program start.
+void ResetRally();
+
 // Points needed to win, by match length (a 1, 3 or 5 point match).
 inline constexpr uint8_t POINTS_TO_WIN[MATCH_LENGTHS] = {1, 2, 3};
 constexpr int32_t MOST_POINTS_TO_WIN = POINTS_TO_WIN[MATCH_LENGTHS - 1];

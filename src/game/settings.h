@@ -12,3 +12,6 @@ extern int32_t g_comLevel;     // 0..COM_LEVELS - 1, weakest to strongest oppone
 extern int32_t g_gameSpeed;    // 0..GAME_SPEEDS - 1, slowest to fastest
 extern int32_t g_matchLength;  // 0, 1, 2: a 1, 3 or 5 point match
 extern int32_t g_soundOn;      // 1 = posted sound events are played
+
+// Returns this module's globals to their values at program start.
+void ResetSettings();

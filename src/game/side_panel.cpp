@@ -21,6 +21,12 @@ SpriteSlot* g_portraitSprite;
 SpriteSlot* g_comLamps[MOST_POINTS_TO_WIN];
 SpriteSlot* g_playerLamps[MOST_POINTS_TO_WIN];
 
+void ResetSidePanel() {
+    g_roundBannerSprite = g_portraitSprite = nullptr;
+    for (SpriteSlot*& lamp : g_comLamps) lamp = nullptr;
+    for (SpriteSlot*& lamp : g_playerLamps) lamp = nullptr;
+}
+
 const char HELP_FILE[] = "Velmora.hlp";
 const char HELP_PAGE[] = "Velmora.html";
 

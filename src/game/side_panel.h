@@ -28,6 +28,9 @@ extern SpriteSlot* g_portraitSprite;
 extern SpriteSlot* g_comLamps[MOST_POINTS_TO_WIN];
 extern SpriteSlot* g_playerLamps[MOST_POINTS_TO_WIN];
 
+// Returns this module's globals to their values at program start.
+void ResetSidePanel();
+
 // The help file the HELP button opens when it is there, and the help page
 // it opens otherwise (both beside the program).
 extern const char HELP_FILE[];

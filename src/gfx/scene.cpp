@@ -17,6 +17,13 @@ POINT g_prevPlayerMalletPos;
 POINT g_prevComMalletPos;
 POINT g_prevPuckPos;
 
+void ResetScene() {
+    g_drawMode = DRAW_FULL;
+    g_bgIndex = -1;
+    g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;
+    g_prevPlayerMalletPos = g_prevComMalletPos = g_prevPuckPos = POINT{0, 0};
+}
+
 namespace {
 
 constexpr int32_t IMAGE_COUNT = 2;

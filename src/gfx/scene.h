@@ -23,6 +23,9 @@ extern POINT g_prevPlayerMalletPos;
 extern POINT g_prevComMalletPos;
 extern POINT g_prevPuckPos;
 
+// Returns this module's globals to their values at program start.
+void ResetScene();
+
 int ComposeFrame();
 int RestoreBackground(int32_t index);
 void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, int32_t y, int32_t width,

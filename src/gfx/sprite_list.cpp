@@ -118,3 +118,5 @@ void CSpriteList::BlitSprite(const SpriteSlot& slot) {
     if (!PlaceSprite(images, slot, *dstSurface, placed)) return;
     DrawRows(placed);
 }
+
+void ResetSpriteList() { g_spriteList = CSpriteList(); }

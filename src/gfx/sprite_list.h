@@ -41,3 +41,6 @@ public:
 };
 
 extern CSpriteList g_spriteList;
+
+// Returns this module's globals to their values at program start.
+void ResetSpriteList();

@@ -165,3 +165,10 @@ int LoadPictures(HDC hdc, int32_t spriteSheetId, int32_t screenId) {
     RealizeGamePalette(hdc);
     return 1;
 }
+
+void ResetSurfaces() {
+    for (CDibSurface& image : g_images) image.Release();
+    g_backBuffer.Release();
+    g_palette.Delete();
+    g_palette.savedPalette = nullptr;
+}

@@ -100,5 +100,8 @@ extern CDibSurface g_images[2];
 extern CDibSurface g_backBuffer;
 extern CGamePalette g_palette;
 
+// Releases the game's pictures and palette, as at program start.
+void ResetSurfaces();
+
 int RealizeGamePalette(HDC hdc);
 int LoadPictures(HDC hdc, int32_t spriteSheetId, int32_t screenId);

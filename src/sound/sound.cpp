@@ -11,6 +11,12 @@ const uint8_t* g_waveData[SOUND_EVENTS];
 uint8_t g_soundDevice;
 int32_t g_pendingSound;
 
+void ResetSound() {
+    for (const uint8_t*& wave : g_waveData) wave = nullptr;
+    g_soundDevice = 0;
+    g_pendingSound = 0;
+}
+
 namespace {
 
 constexpr DWORD PLAY_ONCE = SND_ASYNC | SND_NODEFAULT | SND_MEMORY;

@@ -20,6 +20,9 @@ extern uint8_t g_soundDevice;
 // One pending event for the next frame, 0 = none; the last post in a frame wins.
 extern int32_t g_pendingSound;
 
+// Returns this module's globals to their values at program start.
+void ResetSound();
+
 void LoadSounds();
 const uint8_t* LoadResourceData(const char* type, int32_t id);
 void PlayPendingSound();

@@ -50,3 +50,8 @@ int32_t CTaskList::RunAll() {
     }
     return 1;
 }
+
+void ResetTaskList() {
+    g_taskList = CTaskList();
+    g_curTask = nullptr;
+}

@@ -35,3 +35,6 @@ public:
 extern CTaskList g_taskList;
 // The slot whose callback is running.
 extern TaskSlot* g_curTask;
+
+// Returns this module's globals to their values at program start.
+void ResetTaskList();

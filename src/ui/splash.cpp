@@ -4,6 +4,13 @@
 
 int32_t g_splashTimeout;
 
+void ResetSplash() {
+    g_splashImage.Release();
+    g_splashPalette.Delete();
+    g_splashPalette.savedPalette = nullptr;
+    g_splashTimeout = 0;
+}
+
 namespace {
 
 INT_PTR Close(HWND dialog) {

@@ -17,6 +17,9 @@ extern CGamePalette g_splashPalette;
 // Read by the dialog when it starts its timer.
 extern int32_t g_splashTimeout;
 
+// Returns this module's globals to their values at program start.
+void ResetSplash();
+
 // Called twice by RunSplashScreens with the main window: the picture of the
 // given resource type and id, shown until its timer or a click; returns the
 // dialog's result (0 when it closed normally).

@@ -40,13 +40,12 @@ int32_t RecordFrame() {
 class App : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetGameState();
         host::Reset();
         host::SetTime(START);
-        g_taskList = CTaskList();
         g_frames.clear();
         g_quitAfter = 0;
         g_postInFrame = 0;
-        g_prevState = 0;
         g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
         ASSERT_NE(g_hWnd, nullptr);
         InitDefaults();

@@ -2,6 +2,7 @@
 // piece of state the physics reads or carries over between steps.
 #pragma once
 
+#include "app/app.h"
 #include "game/collision.h"
 #include "game/input.h"
 #include "game/mallet.h"
@@ -15,13 +16,10 @@
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetGameState();
         BindMatch();
         g_comLevel = 2;
         g_gameSpeed = 2;
-        g_goal = 0;
-        g_pendingSound = 0;
-        g_restCount = 0;
-        g_jamCount = 0;
         clientOrigin = {0, 0};
         g_matchObject.Reset();
         SetCursor(170, 389);

@@ -1,6 +1,7 @@
 // Small pictures and a reference drawing for the graphics tests.
 #pragma once
 
+#include "app/app.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
@@ -30,18 +31,11 @@ inline std::vector<RGBQUAD> TestQuads(int salt = 0) {
 // The colour a window shows for a quad, as GetPixel reports it.
 inline COLORREF ColorOf(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
 
-// Releases the pictures and the palette and empties the sprite list.
+// Releases the pictures and the palette and empties the sprite list, which
+// draws from the game's pictures as after start-up.
 inline void ResetGraphics() {
-    for (CDibSurface& image : g_images) image.Release();
-    g_backBuffer.Release();
-    g_palette.Delete();
-    g_palette.savedPalette = nullptr;
-    g_spriteList = CSpriteList();
+    ResetGameState();
     g_spriteList.images = g_images;
-    g_drawMode = DRAW_FULL;
-    g_bgIndex = -1;
-    g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;
-    g_prevPlayerMalletPos = g_prevComMalletPos = g_prevPuckPos = POINT{0, 0};
 }
 
 // Fills a surface with seeded pixels 0..133, about a third of them the key;

@@ -41,30 +41,8 @@ void Answer(HWND dialog, int templateId) {
 }  // namespace
 
 void ResetGame() {
-    g_images[0].Release();
-    g_images[1].Release();
-    g_backBuffer.Release();
-    g_splashImage.Release();
-    g_palette.Delete();
-    g_splashPalette.Delete();
+    ResetGameState();
     host::Reset();
-    g_taskList = CTaskList();
-    g_spriteList = CSpriteList();
-    g_curTask = nullptr;
-    g_puck = CPuck();
-    g_playerMallet = CPlayerMallet();
-    g_comMallet = CComMallet();
-    g_matchObject = CMatch();
-    g_match = nullptr;
-    g_restCount = g_jamCount = 0;
-    g_goal = 0;
-    g_paused = g_reloadRound = g_serveSide = 0;
-    g_round = g_comScore = g_playerScore = 0;
-    g_pendingSound = 0;
-    for (const uint8_t*& wave : g_waveData) wave = nullptr;
-    g_prevState = 0;
-    g_gameState = GS_PLAY;
-    g_mouseDown = g_mouseUp = 0;
     g_menus = 0;
 }
 
