@@ -6,6 +6,7 @@
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
+#include "resource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,7 @@ struct Setup {
     Setup() {
         dc = GetDC(nullptr);
         std::atexit(ReleasePictures);
-        LoadPictures(dc, 107, 106);
+        LoadPictures(dc, IDB_SPRITE_SHEET, IDB_MAIN_SCREEN);
         if (!g_images[0].HasPicture()) {
             g_images[0].CreateBlank(dc, 528, 384, &g_palette, 0);
             DrawFixtureSheet(g_images[0]);

@@ -6,6 +6,7 @@
 #include "gfx/surface.h"
 #include "gfx_fixtures.h"
 #include "platform/host/host.h"
+#include "resource.h"
 #include "tasks/task_list.h"
 
 #include <gtest/gtest.h>
@@ -232,12 +233,12 @@ class Pictures : public HostGfx {
 protected:
     void SetUp() override {
         HostGfx::SetUp();
-        host::SetResource("DIB", 107, sheet.Bytes());
-        host::SetResource("DIB", 106, screen.Bytes());
+        host::SetResource("DIB", IDB_SPRITE_SHEET, sheet.Bytes());
+        host::SetResource("DIB", IDB_MAIN_SCREEN, screen.Bytes());
     }
     void TearDown() override {
-        host::RemoveResource("DIB", 107);
-        host::RemoveResource("DIB", 106);
+        host::RemoveResource("DIB", IDB_SPRITE_SHEET);
+        host::RemoveResource("DIB", IDB_MAIN_SCREEN);
         HostGfx::TearDown();
     }
     const BmpFile sheet{528, 384, 0};
@@ -246,7 +247,7 @@ protected:
 
 TEST_F(Pictures, LoadPicturesTakesThePaletteFromTheSheetAndMakesABlankBackBuffer) {
     g_palette.CreateFromRgbQuads(screen.colors.data(), 256);  // an old palette is replaced
-    EXPECT_EQ(LoadPictures(dc, 107, 106), 1);
+    EXPECT_EQ(LoadPictures(dc, IDB_SPRITE_SHEET, IDB_MAIN_SCREEN), 1);
     EXPECT_EQ(g_images[0].Width(), 528);
     EXPECT_EQ(g_images[1].Width(), 600);
     EXPECT_EQ(std::memcmp(g_images[1].bits, screen.pixels.data(), screen.pixels.size()), 0);
@@ -257,14 +258,14 @@ TEST_F(Pictures, LoadPicturesTakesThePaletteFromTheSheetAndMakesABlankBackBuffer
     EXPECT_EQ(std::count(g_backBuffer.bits, g_backBuffer.bits + 600 * 440, 0), 600 * 440);
     EXPECT_EQ(host::LiveGdiObjects(), 4);  // three sections and the palette
 
-    EXPECT_EQ(LoadPictures(dc, 107, 106), 1);
+    EXPECT_EQ(LoadPictures(dc, IDB_SPRITE_SHEET, IDB_MAIN_SCREEN), 1);
     EXPECT_EQ(host::LiveGdiObjects(), 4);
     EXPECT_EQ(host::LiveDCs(), baseDCs);
 }
 
 TEST_F(Pictures, LoadPicturesCarriesOnPastAMissingPicture) {
-    host::RemoveResource("DIB", 107);
-    EXPECT_EQ(LoadPictures(dc, 107, 106), 1);
+    host::RemoveResource("DIB", IDB_SPRITE_SHEET);
+    EXPECT_EQ(LoadPictures(dc, IDB_SPRITE_SHEET, IDB_MAIN_SCREEN), 1);
     EXPECT_EQ(g_images[0].bitmap, nullptr);
     EXPECT_EQ(g_palette.logPalette.entries[7].peGreen, TestQuad(7, 50).rgbGreen);  // the screen's colours
     EXPECT_NE(g_backBuffer.bitmap, nullptr);
@@ -280,8 +281,6 @@ class Frames : public Pictures {
 protected:
     void SetUp() override {
         Pictures::SetUp();
-        g_gameState = GS_PLAY;
-        g_taskList = CTaskList();
         g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
         ASSERT_NE(g_hWnd, nullptr);
         InitDefaults();
@@ -299,7 +298,7 @@ protected:
 };
 
 TEST_F(Frames, TheFrameRoutineComposesAndPresents) {
-    LoadPictures(dc, 107, 106);
+    LoadPictures(dc, IDB_SPRITE_SHEET, IDB_MAIN_SCREEN);
     g_bgIndex = 1;
     InsertMatchSprites();
     RunFrame();
@@ -318,7 +317,7 @@ TEST_F(Frames, ErasingTheBackgroundPresentsTheWholeBackBufferAndKeepsTheMode) {
     SendMessageA(g_hWnd, WM_ERASEBKGND, 0, 0);
     EXPECT_EQ(Shown(10, 10), RGB(0, 0, 0));
 
-    LoadPictures(dc, 107, 106);
+    LoadPictures(dc, IDB_SPRITE_SHEET, IDB_MAIN_SCREEN);
     g_bgIndex = 1;
     ComposeFrame();
     g_drawMode = DRAW_DIRTY;

@@ -153,11 +153,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_FALSE(host::TimedOut());
-        for (CDibSurface& image : g_images) image.Release();
-        g_backBuffer.Release();
-        g_palette.Delete();
-        g_splashImage.Release();
-        g_splashPalette.Delete();
+        ResetGameState();
         host::Reset();
     }
 };

@@ -346,9 +346,7 @@ protected:
         LoadPictures(dc.Get(), SHEET_ID, 0);
     }
     void TearDown() override {
-        for (CDibSurface& image : g_images) image.Release();
-        g_backBuffer.Release();
-        g_palette.Delete();
+        ResetGameState();
         Ui::TearDown();
     }
 
@@ -403,8 +401,7 @@ protected:
         host::SetResource("DIB", TITLE_ID, MakeBmp(SPLASH_WIDTH, SPLASH_HEIGHT, 90, TitleIndex));
     }
     void TearDown() override {
-        g_splashImage.Release();
-        g_splashPalette.Delete();
+        ResetGameState();
         Ui::TearDown();
     }
 
