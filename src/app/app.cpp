@@ -10,6 +10,7 @@
 #include "sound/sound.h"
 #include "tasks/task_list.h"
 
+HDC g_windowDC;
 int32_t g_active;
 uint8_t g_mouseDown;
 uint8_t g_mouseUp;
@@ -76,7 +77,9 @@ void GetProgramDirectory(const char* line) {
 HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
-    wc.style = 0;
+    // The window's own device context is kept for its life: taking and
+    // releasing a common one every frame costs more than the frame's drawing.
+    wc.style = CS_OWNDC;
     wc.lpfnWndProc = MainWndProc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_VELMORA));
@@ -88,6 +91,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
 
     HWND window = CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
                                   nullptr, nullptr, instance, nullptr);
+    g_windowDC = window ? GetDC(window) : nullptr;
     if (!window) return nullptr;
     if (!SizeClientArea(window, CLIENT_WIDTH, CLIENT_HEIGHT)) return nullptr;
 
@@ -159,6 +163,8 @@ int32_t RunMainLoop() {
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
+        if (g_windowDC) ReleaseDC(window, g_windowDC);
+        g_windowDC = nullptr;
         PostQuitMessage(0);
         return 0;
     case WM_ACTIVATE:
@@ -213,9 +219,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // start of the next one.
 void RunFrame() {
     StepGameFlow();
-    WindowDC dc(g_hWnd);
     ComposeFrame();
-    if (dc) Present(dc.Get());
+    if (g_windowDC) PresentChanges(g_windowDC);
     PlayPendingSound();
     GetCursorPos(&g_cursorPos);
     g_clientOrigin = {0, 0};

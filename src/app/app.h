@@ -13,6 +13,9 @@ constexpr int32_t CLIENT_HEIGHT = 440;
 // Client pixels per pixel of the game's picture.
 constexpr int32_t DISPLAY_SCALE = 1;
 
+// The main window's own device context (its class has CS_OWNDC), from its
+// creation to WM_DESTROY; the frame routine presents through it.
+extern HDC g_windowDC;
 extern int32_t g_active;
 // Latched by the window procedure until the end of the frame.
 extern uint8_t g_mouseDown;

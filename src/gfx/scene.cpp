@@ -36,15 +36,6 @@ void RestoreSquare(const CDibSurface& background, POINT at) {
     CopyBlock(background, g_backBuffer, at.x, at.y, DIRTY_SQUARE, DIRTY_SQUARE);
 }
 
-void PresentSquare(HDC hdc, POINT at) {
-    Span s = {at.x, at.y, at.x, at.y, DIRTY_SQUARE, DIRTY_SQUARE};
-    if (!ClipSpan(s, g_backBuffer, g_backBuffer)) return;
-    g_backBuffer.Blit(hdc, static_cast<int32_t>(s.dstX), static_cast<int32_t>(s.dstY), static_cast<int32_t>(s.width),
-                      static_cast<int32_t>(s.height), static_cast<int32_t>(s.srcX), static_cast<int32_t>(s.srcY));
-}
-
-POINT PositionOf(const SpriteSlot& slot) { return {slot.x, slot.y}; }
-
 bool SameSize(const CDibSurface& a, const CDibSurface& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
 
 }  // namespace
@@ -93,24 +84,6 @@ void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, i
         return;
     }
     for (int32_t r = 0; r < rows; ++r, from -= fromStep, to -= toStep) std::memcpy(to, from, rowBytes);
-}
-
-int Present(HDC hdc) {
-    if (!g_backBuffer.HasPicture()) return 0;
-    PaletteBracket bracket(&g_palette, hdc);
-    if (g_drawMode == DRAW_DIRTY)
-        PresentDirty(hdc);
-    else
-        g_backBuffer.Blit(hdc, 0, 0, BACK_BUFFER_WIDTH, BACK_BUFFER_HEIGHT, 0, 0);
-    return 1;
-}
-
-void PresentDirty(HDC hdc) {
-    PresentSquare(hdc, g_prevPlayerMalletPos);
-    PresentSquare(hdc, g_prevComMalletPos);
-    PresentSquare(hdc, g_prevPuckPos);
-    for (const SpriteSlot* sprite : {g_playerMalletSprite, g_comMalletSprite, g_puckSprite})
-        if (sprite) PresentSquare(hdc, PositionOf(*sprite));
 }
 
 int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,

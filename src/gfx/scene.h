@@ -30,7 +30,12 @@ int ComposeFrame();
 int RestoreBackground(int32_t index);
 void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, int32_t y, int32_t width,
                int32_t height);
+// Everything the mode asks for: the whole back buffer, or the dirty squares.
 int Present(HDC hdc);
 void PresentDirty(HDC hdc);
+// What the frame routine calls: of what Present would copy, only the pixels
+// that differ from what the window shows; nothing at all when none does.
+// Presents as Present does while the window's pixels are not known.
+int PresentChanges(HDC hdc);
 int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
                     int32_t srcY);

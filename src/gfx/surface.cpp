@@ -37,7 +37,7 @@ private:
 
 }  // namespace
 
-CDibSurface::CDibSurface() : header{}, colorIndices{}, bits(nullptr), bitmap(nullptr) {
+CDibSurface::CDibSurface() : header{}, colorIndices{}, bits(nullptr), bitmap(nullptr), sectionId(0) {
     for (int i = 0; i < 256; ++i) colorIndices[i] = static_cast<uint16_t>(i);
 }
 
@@ -57,6 +57,8 @@ HBITMAP CDibSurface::CreateSection(HDC hdc) {
     void* section = nullptr;
     bitmap = CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO*>(&header), DIB_PAL_COLORS, &section, nullptr, 0);
     bits = static_cast<uint8_t*>(section);
+    static uint32_t s_sectionsMade;
+    if (bitmap) sectionId = ++s_sectionsMade;
     return bitmap;
 }
 

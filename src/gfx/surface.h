@@ -49,6 +49,9 @@ public:
     uint16_t colorIndices[256];
     uint8_t* bits;
     HBITMAP bitmap;
+    // Tells one section from the next, even where the system gives a new
+    // section the handle or address of a deleted one: a new one has new colours.
+    uint32_t sectionId;
 
 private:
     HBITMAP CreateSection(HDC hdc);

@@ -329,3 +329,96 @@ TEST_F(Frames, ErasingTheBackgroundPresentsTheWholeBackBufferAndKeepsTheMode) {
 }
 
 }  // namespace
+
+// The frame routine copies only what differs from what the window shows, and
+// everything whenever the window's pixels are not known.
+class Presenting : public Frames {
+protected:
+    // The first pixel where the window differs from the whole back buffer, or -1.
+    int FirstDifference() const {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ kept = SelectObject(memory, g_backBuffer.bitmap);
+        int found = -1;
+        for (int i = 0; i < 600 * 440 && found < 0; ++i)
+            if (GetPixel(memory, i % 600, i / 600) != Shown(i % 600, i / 600)) found = i;
+        SelectObject(memory, kept);
+        DeleteDC(memory);
+        return found;
+    }
+    // Blits of one frame.
+    int Frame() {
+        const int before = host::BlitCount();
+        RunFrame();
+        return host::BlitCount() - before;
+    }
+};
+
+TEST_F(Presenting, OnlyWhatChangedGoesToTheWindowAndEverythingWhenItsPixelsAreUnknown) {
+    LoadPictures(dc, 107, 106);
+    g_bgIndex = 1;
+    InsertMatchSprites();
+    EXPECT_EQ(Frame(), 1) << "nothing is known of the window yet: the whole buffer";
+    EXPECT_EQ(FirstDifference(), -1);
+    EXPECT_EQ(Frame(), 0) << "the same composition again";
+
+    // Two sprites far apart move: two copies, not the rows between them.
+    g_spriteList.slots[2].x += 3;
+    g_spriteList.slots[3].y += 2;
+    EXPECT_EQ(Frame(), 2);
+    EXPECT_EQ(FirstDifference(), -1);
+
+    // The same pixels in a back buffer made under other colours.
+    g_palette.Delete();
+    const std::vector<RGBQUAD> other = TestQuads(77);
+    g_palette.CreateFromRgbQuads(other.data(), 256);
+    g_backBuffer.CreateBlank(dc, 600, 440, &g_palette, 0);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(FirstDifference(), -1);
+
+    // A copy that failed leaves the window unknown.
+    g_spriteList.slots[4].x += 1;
+    host::FailNext("BitBlt");
+    Frame();
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(FirstDifference(), -1);
+
+    // Uncovered, the window's background erase shows everything; then nothing is left to do.
+    host::Uncover(g_hWnd);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(FirstDifference(), -1);
+    EXPECT_EQ(Frame(), 0);
+}
+
+TEST_F(Presenting, ADirtyFrameCopiesEachMovedSpriteOnceWhereItsSquaresOverlap) {
+    LoadPictures(dc, 107, 106);
+    g_bgIndex = 1;
+    InsertMatchSprites();
+    Frame();
+    // A dirty frame draws the puck over the banner that covers it in a full one.
+    g_drawMode = DRAW_DIRTY;
+    ComposeFrame();
+    PresentChanges(g_windowDC);
+    struct Case {
+        const char* what;
+        int dx, dy;  // the player's mallet's step
+        int blits;
+    };
+    const Case cases[] = {
+        {"not moved", 0, 0, 0},
+        {"a short step", 4, -3, 1},
+        {"a step longer than its square", 40, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_prevPlayerMalletPos = {g_playerMalletSprite->x, g_playerMalletSprite->y};
+        g_playerMalletSprite->x += c.dx;
+        g_playerMalletSprite->y += c.dy;
+        g_drawMode = DRAW_DIRTY;
+        const int before = host::BlitCount();
+        ComposeFrame();
+        PresentChanges(g_windowDC);
+        EXPECT_EQ(host::BlitCount() - before, c.blits);
+        EXPECT_EQ(FirstDifference(), -1);
+    }
+}

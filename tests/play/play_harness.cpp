@@ -50,6 +50,11 @@ void AnswerMenuWith(const Settings& settings) { g_answer = settings; }
 int MenusOpened() { return g_menus; }
 
 void StartProgram(const Settings& settings) {
+    OpenProgram(settings);
+    Frames(3);
+}
+
+void OpenProgram(const Settings& settings) {
     ResetGame();
     GetProgramDirectory(GetCommandLineA());
     AnswerMenuWith(settings);
@@ -57,7 +62,6 @@ void StartProgram(const Settings& settings) {
     host::SetTimeLimit(3600000);
     g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
     InitDefaults();
-    Frames(3);
 }
 
 void PumpMessages() {

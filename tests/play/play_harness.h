@@ -23,6 +23,8 @@ void ResetGame();
 // Start-up to the first match: window, defaults, the splash frame, the
 // loading frame and the menu frame, whose dialog is answered with `settings`.
 void StartProgram(const Settings& settings);
+// The same up to the first frame: the window made and the defaults set.
+void OpenProgram(const Settings& settings);
 
 // The answer the settings dialog gets each time it opens from now on.
 void AnswerMenuWith(const Settings& settings);

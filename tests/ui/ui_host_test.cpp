@@ -112,6 +112,11 @@ protected:
     }
     void TearDown() override {
         EXPECT_FALSE(host::TimedOut());
+        // A match started from the menu made pictures; they go before the
+        // stand-in forgets their sections.
+        for (CDibSurface& image : g_images) image.Release();
+        g_backBuffer.Release();
+        g_palette.Delete();
         host::Reset();
     }
 };

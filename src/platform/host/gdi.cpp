@@ -123,6 +123,11 @@ uint32_t ScreenPixel(HWND hwnd, int x, int y) {
     return w->screen[static_cast<size_t>(y) * w->screenW + x];
 }
 
+const uint32_t* ScreenPixels(HWND hwnd) {
+    Window* w = FromHandle(hwnd);
+    return w && !w->screen.empty() ? w->screen.data() : nullptr;
+}
+
 int ScreenWidth(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     return w ? w->screenW : 0;
@@ -194,7 +199,14 @@ bool WritePng(const std::vector<uint32_t>& pixels, int width, int height, const 
 namespace host {
 
 int BlitCount() { return S().blitCount; }
-int LiveDCs() { return static_cast<int>(S().dcs.size()); }
+int LiveDCs() {
+    return static_cast<int>(
+        std::count_if(S().dcs.begin(), S().dcs.end(), [](const auto& dc) { return !dc->ownedByWindow; }));
+}
+int OwnDCs() {
+    return static_cast<int>(
+        std::count_if(S().dcs.begin(), S().dcs.end(), [](const auto& dc) { return dc->ownedByWindow; }));
+}
 int LiveGdiObjects() { return static_cast<int>(S().gdiObjects.size()); }
 
 }  // namespace host

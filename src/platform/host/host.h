@@ -70,6 +70,8 @@ void ReleaseKey(HWND window, WPARAM key);     // WM_KEYUP
 // What BitBlt last put at a client pixel, as 0xRRGGBB; black where nothing was drawn.
 uint32_t ScreenPixel(HWND window, int x, int y);
 int ScreenWidth(HWND window);
+// All of a window's recorded client pixels, row by row from the top; null when none.
+const uint32_t* ScreenPixels(HWND window);
 int ScreenHeight(HWND window);
 bool SaveScreenPng(HWND window, const std::string& path);
 // The window as the user sees it: its client pixels with what its child
@@ -83,6 +85,7 @@ int BlitCount();
 
 // ---- resources alive -------------------------------------------------------
 int LiveDCs();         // GetDC and CreateCompatibleDC not yet released or deleted
+int OwnDCs();          // windows' own device contexts (CS_OWNDC), freed with their windows
 int LiveGdiObjects();  // bitmaps and palettes not yet deleted
 
 // ---- sound and help records ------------------------------------------------

@@ -43,6 +43,7 @@ struct Window {
     bool fontMincho = false;
     bool pushed = false;  // a button held down by the mouse or the space bar
     std::vector<Window*> children;
+    HDC ownDC = nullptr;  // made at the first GetDC when the class has CS_OWNDC
 };
 
 struct GdiObject {
@@ -71,6 +72,7 @@ struct DC {
     Bitmap* bitmap = nullptr;    // selected bitmap of a memory DC (null = the 1x1 default)
     Palette* palette = nullptr;  // selected logical palette (null = default palette)
     bool fromGetDC = false;
+    bool ownedByWindow = false;  // a class DC of CS_OWNDC: lives and dies with its window
 };
 
 struct Timer {
@@ -150,6 +152,8 @@ void EraseToBackground(Window* w);
 void Invalidate(Window* w);
 // Gives the focus to a window (or none), repainting the controls whose look depends on it.
 void MoveFocus(Window* w);
+// Frees a window's own device context, if it has one (the window is going away).
+void FreeOwnDC(Window* w);
 
 // The procedure of every button control, in a dialog or made on its own.
 LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

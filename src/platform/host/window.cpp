@@ -347,6 +347,7 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<uint32_t>().swap(w->screen);
     std::vector<uint8_t>().swap(w->drawn);
     w->screenW = w->screenH = 0;
+    FreeOwnDC(w);
     State& s = S();
     for (auto it = s.windows.begin(); it != s.windows.end(); ++it) {
         if (it->get() == w) {
@@ -579,20 +580,48 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD ms, DWORD, D
     return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
 }
 
+namespace {
+
+bool HasOwnDC(const Window* w) {
+    const auto found = S().classes.find(Upper(w->className.c_str()));
+    return found != S().classes.end() && (found->second.style & CS_OWNDC) != 0;
+}
+
+}  // namespace
+
+namespace host::detail {
+
+void FreeOwnDC(Window* w) {
+    DC* dc = FromHandle(w->ownDC);
+    w->ownDC = nullptr;
+    if (!dc) return;
+    auto& dcs = S().dcs;
+    dcs.erase(std::find_if(dcs.begin(), dcs.end(), [dc](const auto& p) { return p.get() == dc; }));
+}
+
+}  // namespace host::detail
+
+// A window of a CS_OWNDC class gets the same device context every time, with
+// whatever was selected into it kept; other windows get a fresh one.
 HDC GetDC(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (hwnd && !w) return nullptr;
+    if (w && w->ownDC) return w->ownDC;
     auto dc = std::make_unique<DC>();
     dc->window = w;
     dc->fromGetDC = true;
+    dc->ownedByWindow = w && HasOwnDC(w);
     HDC h = ToHandle(dc.get());
     S().dcs.push_back(std::move(dc));
+    if (w && S().dcs.back()->ownedByWindow) w->ownDC = h;
     return h;
 }
 
+// Releasing a window's own device context succeeds and keeps it.
 int ReleaseDC(HWND, HDC hdc) {
     DC* dc = FromHandle(hdc);
     if (!dc || !dc->fromGetDC) return 0;
+    if (dc->ownedByWindow) return 1;
     auto& dcs = S().dcs;
     dcs.erase(std::find_if(dcs.begin(), dcs.end(), [dc](const auto& p) { return p.get() == dc; }));
     return 1;

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Processor time of the real program under Wine on a virtual display, as a
+# percentage of one core: CPU time over wall time of each process over a
+# stretch of play read from /proc/PID/stat, in a stopped rally (nothing moves)
+# and in a running one (the mallet swung across the rink, the rally started
+# again after each goal). Xvfb and wineserver are counted on their own lines.
+#   bench/wine_cpu.sh [path/to/velmora.exe] [seconds]
+# VELMORA_PERF=DIR also records a perf profile of each stretch there.
+# Starts its own display and Wine prefix (build/wine-cpu-prefix) and ends them.
+set -u
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+EXE=$(realpath "${1:-$ROOT/build/win/bin/velmora.exe}")
+SECONDS_EACH=${2:-15}
+unset DISPLAY
+. "$ROOT/tools/wine-env.sh" "${VELMORA_CPU_PREFIX:-$ROOT/build/wine-cpu-prefix}"
+. "$ROOT/tests/wine/lib.sh"
+MENU_TITLE="ゲームメニュー"
+trap 'wineserver -k >/dev/null 2>&1; velmora_wine_stop' EXIT
+
+HZ=$(getconf CLK_TCK)
+# Clock ticks of user and system time a process has used.
+ticks() { [ -n "$1" ] && [ -r "/proc/$1/stat" ] && awk '{ print $14 + $15 }' "/proc/$1/stat" || echo 0; }
+
+# The process of a program name that runs in this prefix (other prefixes may run the same program).
+prefix_pid() {
+  local pid
+  for pid in $(pgrep -x "$1"); do  # $1 is a pattern
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
+  done
+  return 1
+}
+
+pointer_click() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+menu_start() {  # clicks START (277, 112 of the menu's 319 x 151 units) until the menu closes
+  local menu=$1 info mx my mw mh
+  for _ in 1 2 3; do
+    info=$(xwininfo -id "$menu")
+    mx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+    my=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+    mw=$(echo "$info" | awk '/Width:/ {print $2}')
+    mh=$(echo "$info" | awk '/Height:/ {print $2}')
+    pointer_click $((mx + 277 * mw / 319)) $((my + 112 * mh / 151))
+    sleep 1
+    xdotool search --name "$MENU_TITLE" >/dev/null 2>&1 || return 0
+  done
+  return 1
+}
+
+reach_menu() {
+  local menu
+  for _ in $(seq 1 60); do
+    menu=$(xdotool search --name "$MENU_TITLE" 2>/dev/null | head -n 1)
+    [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
+    xdotool mousemove 512 384 click 1 2>/dev/null
+    sleep 0.5
+  done
+  return 1
+}
+
+# True while the START label shows under the rink, that is while the rally is stopped.
+rally_stopped() {
+  import -window "$MAIN" -crop 128x24+105+411 +repage "$SHOT_DIR/label.png" 2>/dev/null
+  convert "$ROOT/res/pictures/main.bmp" -crop 128x24+105+411 +repage "$SHOT_DIR/start.png"
+  [ "$(compare -metric AE "$SHOT_DIR/label.png" "$SHOT_DIR/start.png" null: 2>&1)" = 0 ]
+}
+
+# measure LABEL ACTION: runs ACTION once a second for the stretch and prints the shares.
+measure() {
+  local label=$1 action=$2 game xvfb server g0 x0 s0 t0 t1 g1 x1 s1
+  game=$(prefix_pid velmora.exe) || fail "velmora.exe is not running"
+  xvfb=$VELMORA_XVFB_PID
+  server=$(prefix_pid 'wineserver(64)?') || server=""
+  g0=$(ticks "$game"); x0=$(ticks "$xvfb"); s0=$(ticks "$server"); t0=$(date +%s.%N)
+  # VELMORA_PERF=DIR records a call-graph profile of the program in each stretch
+  # (its figures then include perf's own cost).
+  local perf=""
+  if [ -n "${VELMORA_PERF:-}" ]; then
+    mkdir -p "$VELMORA_PERF"
+    perf record -g -o "$VELMORA_PERF/${label// /-}.data" -p "$game" >/dev/null 2>&1 &
+    perf=$!
+  fi
+  for _ in $(seq 1 "$SECONDS_EACH"); do
+    "$action"
+  done
+  [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
+  g1=$(ticks "$game"); x1=$(ticks "$xvfb"); s1=$(ticks "$server"); t1=$(date +%s.%N)
+  awk -v l="$label" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN {
+    w = b - a
+    printf "%-16s velmora.exe %5.2f %%   Xvfb %5.2f %%   wineserver %5.2f %%   (of one core, %.1f s)\n",
+      l, 100 * g / hz / w, 100 * x / hz / w, 100 * s / hz / w, w }'
+}
+
+stay() { sleep 1; }
+
+# Swings the mallet across the player's half; a stopped rally (after a goal) is started again.
+SWING=0
+swing() {
+  if rally_stopped; then
+    xdotool mousemove --sync $((CX + 170)) $((CY + 423)) click 1
+  fi
+  for _ in 1 2; do
+    SWING=$(( (SWING + 1) % 4 ))
+    xdotool mousemove $((CX + 60 + SWING * 60)) $((CY + 250 + (SWING % 2) * 120))
+    sleep 0.5
+  done
+}
+
+SHOT_DIR=$(mktemp -d)
+start_velmora "$EXE"
+MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+menu=$(reach_menu) || fail "no menu"
+client_origin "$MAIN"
+menu_start "$menu" || fail "START did not close the menu"
+xdotool mousemove $((CX + 300)) $((CY + 300))
+sleep 2
+measure "stopped rally" stay
+pointer_click $((CX + 170)) $((CY + 423))
+sleep 1
+measure "running rally" swing
+rm -rf "$SHOT_DIR"
