@@ -64,7 +64,7 @@ reach_menu() {
 
 # True while the START label shows under the rink, that is while the rally is stopped.
 rally_stopped() {
-  import -window "$MAIN" -crop 128x24+105+411 +repage "$SHOT_DIR/label.png" 2>/dev/null
+  import -window root -crop 128x24+$((CX + 105))+$((CY + 411)) +repage "$SHOT_DIR/label.png" 2>/dev/null
   convert "$ROOT/res/pictures/main.bmp" -crop 128x24+105+411 +repage "$SHOT_DIR/start.png"
   [ "$(compare -metric AE "$SHOT_DIR/label.png" "$SHOT_DIR/start.png" null: 2>&1)" = 0 ]
 }
