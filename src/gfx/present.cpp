@@ -1,6 +1,7 @@
 // Presenting the back buffer in the window. The frame routine shows only the
 // pixels that differ from what the window already shows; a request to show
 // everything (the window's background erased) still copies the whole buffer.
+#include "gfx/row_copy.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
@@ -114,7 +115,7 @@ Box Square(POINT at) { return {at.x, at.y, at.x + DIRTY_SQUARE, at.y + DIRTY_SQU
 bool RowChange(int32_t y, int32_t left, int32_t right, int32_t& from, int32_t& to) {
     const uint8_t* now = g_backBuffer.PixelAt(0, y);
     const uint8_t* shown = g_shown[y];
-    if (std::memcmp(now + left, shown + left, static_cast<size_t>(right - left)) == 0) return false;
+    if (SameBytes(now + left, shown + left, static_cast<size_t>(right - left))) return false;
     from = left;
     while (now[from] == shown[from]) ++from;
     to = right;

@@ -160,3 +160,69 @@ void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_
 void CopySquareRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t rows) {
     for (int32_t r = 0; r < rows; ++r, from += fromStep, to += toStep) CopySquareRow(to, from);
 }
+
+namespace {
+
+#if VELMORA_AVX2
+__attribute__((target("avx2"))) bool SameBytesAvx2(const uint8_t* a, const uint8_t* b, size_t count) {
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 32));
+        const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 32));
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi8(x0, y0), _mm256_cmpeq_epi8(x1, y1));
+        if (static_cast<uint32_t>(_mm256_movemask_epi8(same)) != ~0u) return false;
+    }
+    return std::memcmp(a + i, b + i, count - i) == 0;
+}
+
+__attribute__((target("avx2"))) void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t count) {
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), x0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), x1);
+    }
+    std::memcpy(to + i, from + i, count - i);
+}
+#endif
+
+}  // namespace
+
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count) {
+#if VELMORA_AVX2
+    if (g_hasAvx2) return SameBytesAvx2(a, b, count);
+#endif
+    size_t i = 0;
+#if VELMORA_SSE2
+    for (; i + 32 <= count; i += 32) {
+        const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 16));
+        const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16));
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x0, y0), _mm_cmpeq_epi8(x1, y1))) != 0xFFFF) return false;
+    }
+#endif
+    return std::memcmp(a + i, b + i, count - i) == 0;
+}
+
+void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
+#if VELMORA_AVX2
+    if (g_hasAvx2) {
+        CopyBytesAvx2(to, from, count);
+        return;
+    }
+#endif
+    size_t i = 0;
+#if VELMORA_SSE2
+    for (; i + 32 <= count; i += 32) {
+        const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), x0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), x1);
+    }
+#endif
+    std::memcpy(to + i, from + i, count - i);
+}

@@ -14,3 +14,9 @@ void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_
                    uint8_t key);
 // Rows of DIRTY_SQUARE bytes each, copied inline rather than through a library call.
 void CopySquareRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t rows);
+// True when the count bytes at a and b are the same. The frame routine compares
+// the whole back buffer with what the window shows every frame; the runtime
+// library of some systems compares a byte at a time.
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count);
+// A plain copy of count bytes in wide blocks, for the same reason.
+void CopyBytes(uint8_t* to, const uint8_t* from, size_t count);

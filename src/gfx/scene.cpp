@@ -60,7 +60,7 @@ int RestoreBackground(int32_t index) {
         RestoreSquare(*background, g_prevComMalletPos);
         RestoreSquare(*background, g_prevPuckPos);
     } else if (SameSize(*background, g_backBuffer)) {
-        std::memcpy(g_backBuffer.bits, background->bits, g_backBuffer.ByteCount());
+        CopyBytes(g_backBuffer.bits, background->bits, g_backBuffer.ByteCount());
     } else {
         ClearBackBuffer();
         CopyBlock(*background, g_backBuffer, 0, 0, g_backBuffer.Width(), g_backBuffer.Height());
