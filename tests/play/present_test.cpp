@@ -8,7 +8,6 @@
 #include "gfx/scene.h"
 #include "gfx/surface.h"
 #include "sound/sound.h"
-#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 
