@@ -100,8 +100,10 @@ int CDibSurface::LoadFromResource(HDC hdc, LPCSTR type, LPCSTR name, CGamePalett
     // the pixels at 1078 leave room for a 40-byte header only.
     if (header.biSize != BMP_INFO_HEADER_SIZE) return 0;
 
+    // A size that is no bottom-up picture has no capacity, even with no pixels to copy.
+    const int64_t capacity = SectionCapacity(header);
     const int64_t pixelCount = static_cast<int64_t>(fileHeader.bfSize) - fileHeader.bfOffBits;
-    if (pixelCount < 0 || pixelCount > SectionCapacity(header)) return 0;
+    if (capacity == 0 || pixelCount < 0 || pixelCount > capacity) return 0;
     if (pixelCount > static_cast<int64_t>(resourceSize) - BMP_PIXELS_OFFSET) return 0;
 
     if (palette && !palette->palette) palette->CreateFromRgbQuads(colorTable, 256);

@@ -39,6 +39,13 @@ struct BmpFile {
         pixels.resize(static_cast<size_t>(stride) * height);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 13 + salt) % 134);
     }
+    // A header of this size with no pixels after it.
+    void Empty(int32_t width, int32_t height) {
+        info.biWidth = width;
+        info.biHeight = height;
+        pixels.clear();
+        file.bfSize = file.bfOffBits;
+    }
     std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> b(14 + 40 + colors.size() * sizeof(RGBQUAD));
         std::memcpy(b.data(), &file, 14);
@@ -133,6 +140,11 @@ TEST_F(HostGfx, ALoadIsRefusedWhenTheHeadersPromiseMoreThanIsThere) {
         {"no height", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = 0; }, 0},
         {"top-down rows", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biHeight = -f.info.biHeight; }, 0},
         {"a longer info header", [](BmpFile& f, std::vector<uint8_t>&) { f.info.biSize = 108; }, 0},
+        // With no pixels to copy, only the size itself can refuse these.
+        {"no height, no pixels", [](BmpFile& f, std::vector<uint8_t>&) { f.Empty(13, 0); }, 0},
+        {"top-down rows, no pixels", [](BmpFile& f, std::vector<uint8_t>&) { f.Empty(13, -7); }, 0},
+        {"no width, no pixels", [](BmpFile& f, std::vector<uint8_t>&) { f.Empty(0, 7); }, 0},
+        {"negative width, no pixels", [](BmpFile& f, std::vector<uint8_t>&) { f.Empty(-13, 7); }, 0},
     };
     for (const Case& c : cases) {
         BmpFile bmp(13, 7, 0);
