@@ -332,4 +332,17 @@ TEST(IconResource, HoldsSixteenThirtyTwoFortyEightAndTwoHundredFiftySixPixelImag
     EXPECT_EQ((std::vector<int>{16, 32, 48, 256}), sizes);
 }
 
+// The manifest the program carries: UTF-8 as its code page, and an identity
+// that fits a build for any processor.
+TEST(ManifestResource, NamesAnyProcessorAndTheUtf8CodePage) {
+    const Blob manifest = Resource(MAKEINTRESOURCEA(24), 1);  // RT_MANIFEST
+    ASSERT_NE(nullptr, manifest.data);
+    const std::string text(reinterpret_cast<const char*>(manifest.data), manifest.size);
+    const size_t identity = text.find("<assemblyIdentity");
+    ASSERT_NE(identity, std::string::npos);
+    const std::string element = text.substr(identity, text.find('>', identity) - identity);
+    EXPECT_NE(element.find("processorArchitecture=\"*\""), std::string::npos) << element;
+    EXPECT_NE(text.find(">UTF-8</activeCodePage>"), std::string::npos);
+}
+
 }  // namespace
