@@ -60,16 +60,18 @@ void TakeRoundColors() {
     g_palette.palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&g_palette.logPalette));
 }
 
-// File colour v now sits at palette entry 138 + v, wrapping at 256.
+// File colour v now sits at palette entry 138 + v, wrapping at 256. The
+// colours are moved in the file's own buffer in one pass, then whole rows are
+// copied.
 void PastePixels(CDibSurface& target) {
     if (!target.HasPicture() || target.Width() < RINK_PICTURE_X + ROUND_WIDTH ||
         target.Height() < RINK_PICTURE_Y + ROUND_HEIGHT)
         return;
-    for (int32_t k = 0; k < ROUND_HEIGHT; ++k) {
-        const uint8_t* from = g_roundFile.pixels + (ROUND_HEIGHT - 1 - k) * ROUND_WIDTH;
-        uint8_t* to = target.PixelAt(RINK_PICTURE_X, RINK_PICTURE_Y + k);
-        for (int32_t c = 0; c < ROUND_WIDTH; ++c) to[c] = static_cast<uint8_t>(from[c] + ROUND_FIRST_ENTRY);
-    }
+    for (size_t i = 0; i < ROUND_PIXEL_BYTES; ++i)
+        g_roundFile.pixels[i] = static_cast<uint8_t>(g_roundFile.pixels[i] + ROUND_FIRST_ENTRY);
+    for (int32_t k = 0; k < ROUND_HEIGHT; ++k)
+        std::memcpy(target.PixelAt(RINK_PICTURE_X, RINK_PICTURE_Y + k),
+                    g_roundFile.pixels + (ROUND_HEIGHT - 1 - k) * ROUND_WIDTH, ROUND_WIDTH);
 }
 
 }  // namespace
