@@ -9,12 +9,18 @@
 #include "game/rally.h"
 #include "game/settings.h"
 #include "game/side_panel.h"
+#include "gfx/round_picture.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
+#include "gfx/surface.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +136,65 @@ TEST_P(WholeMatch, PlaysEveryPointToTheResultAndBackToTheMenu) {
 INSTANTIATE_TEST_SUITE_P(Lengths, WholeMatch,
                          ::testing::Values(MatchCase{0, true}, MatchCase{0, false}, MatchCase{1, true},
                                            MatchCase{1, false}, MatchCase{2, true}, MatchCase{2, false}));
+
+// One round file as it lies beside the program: its colours and its pixels.
+struct RoundFileData {
+    std::vector<uint8_t> bytes;
+    const uint8_t* Colour(int i) const { return bytes.data() + 54 + 4 * i; }  // blue, green, red
+    uint8_t Pixel(int x, int y) const { return bytes[1078 + (ROUND_HEIGHT - 1 - y) * ROUND_WIDTH + x]; }
+};
+
+RoundFileData ReadRoundFile(int round) {
+    RoundFileData f;
+    const std::string name = "data" + std::to_string(round + 1) + ".dat";
+    if (std::FILE* in = std::fopen(name.c_str(), "rb")) {
+        f.bytes.resize(ROUND_FILE_SIZE);
+        f.bytes.resize(std::fread(f.bytes.data(), 1, f.bytes.size(), in));
+        std::fclose(in);
+    }
+    return f;
+}
+
+// Every round of a match that goes the full five shows its own picture in the
+// rink and takes its 100 colours into palette entries 138..237.
+TEST(WholeMatch, EachOfFiveRoundsShowsItsOwnPicture) {
+    StartProgram({.comLevel = 1, .gameSpeed = 3, .matchLength = 2});
+    const int baseObjects = host::LiveGdiObjects();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_EQ(g_round, round);
+        const RoundFileData file = ReadRoundFile(round);
+        ASSERT_EQ(file.bytes.size(), ROUND_FILE_SIZE);
+        for (int k = 0; k < ROUND_COLORS; ++k) {
+            const PALETTEENTRY& e = g_palette.logPalette.entries[ROUND_FIRST_ENTRY + k];
+            const uint8_t* q = file.Colour(k);
+            ASSERT_TRUE(e.peRed == q[2] && e.peGreen == q[1] && e.peBlue == q[0]) << "colour " << k;
+        }
+        int wrong = 0;
+        for (int y = 0; y < ROUND_HEIGHT; ++y)
+            for (int x = 0; x < ROUND_WIDTH; ++x)
+                wrong += *g_images[1].PixelAt(RINK_PICTURE_X + x, RINK_PICTURE_Y + y) != file.Pixel(x, y) + 138;
+        EXPECT_EQ(wrong, 0) << "rink pixels not from the round file";
+        // The rink's top corner, clear of every sprite, in the file's colours.
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const uint8_t* q = file.Colour(file.Pixel(x, y));
+                const uint32_t rgb = (uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0];
+                ASSERT_EQ(host::ScreenPixel(g_hWnd, RINK_PICTURE_X + x, RINK_PICTURE_Y + y), rgb) << x << "," << y;
+            }
+        EXPECT_EQ(host::LiveDCs(), 0);
+        EXPECT_EQ(host::LiveGdiObjects(), baseObjects) << "each round's back buffer and palette replace the last";
+
+        // The player takes rounds 0, 2 and 4: 3 to 2 in the end.
+        ToggleRally();
+        AimAtGoal(round % 2 == 0);
+        Frame();
+        ASSERT_NE(g_goal, 0);
+        Frames(POINT_PAUSE_FRAMES + 3);
+    }
+    EXPECT_EQ(g_playerScore, 3);
+    EXPECT_EQ(g_comScore, 2);
+}
 
 TEST(Rally, ResultBannerEndsOnAClick) {
     StartProgram({.matchLength = 0});

@@ -35,8 +35,11 @@ void SetTimeLimit(DWORD ms);
 bool TimedOut();
 
 // ---- process settings ------------------------------------------------------
+// Reset makes both this executable's own path (in Windows form), the command
+// line quoted, so that the program finds the data files copied beside it.
 void SetCommandLine(const std::string& line);
-void SetCodePage(UINT codePage);  // 932 or 65001 for the lead-byte test
+void SetModulePath(const std::string& path);  // what GetModuleFileNameA gives
+void SetCodePage(UINT codePage);              // 932 or 65001 for the lead-byte test
 void SetWaveDevices(UINT count);
 // The compiled resource file (.res) that FindResourceA reads.
 bool LoadResourceFile(const std::string& path);

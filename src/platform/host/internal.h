@@ -82,13 +82,19 @@ struct Timer {
     DWORD due;
 };
 
+// This executable's own path in Windows form (backslashes): the program
+// directory is then the build folder, where the round files and the help are
+// copied beside the programs.
+std::string OwnPath();
+
 struct State {
     DWORD now = 0;
     DWORD timeLimit = 600000;
     DWORD timeLimitFrom = 0;
     bool timedOut = false;
     IdleHook idleHook;
-    std::string commandLine = "\"C:\\Velmora\\velmora.exe\"";
+    std::string modulePath = OwnPath();
+    std::string commandLine = '"' + OwnPath() + '"';
     UINT codePage = 65001;
     UINT waveDevices = 1;
     std::map<std::string, int> failNext;

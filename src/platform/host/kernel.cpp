@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,15 @@ bool ConsumeFailure(const char* call) {
     if (it == S().failNext.end() || it->second == 0) return false;
     --it->second;
     return true;
+}
+
+std::string OwnPath() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string("/velmora.exe");
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
 }
 
 namespace {
@@ -72,7 +82,8 @@ void Reset() {
     s.timeLimitFrom = 0;
     s.timedOut = false;
     s.idleHook = nullptr;
-    s.commandLine = "\"C:\\Velmora\\velmora.exe\"";
+    s.modulePath = OwnPath();
+    s.commandLine = '"' + s.modulePath + '"';
     s.codePage = 65001;
     s.waveDevices = 1;
     s.failNext.clear();
@@ -89,6 +100,7 @@ void SetTimeLimit(DWORD ms) {
 }
 bool TimedOut() { return S().timedOut; }
 void SetCommandLine(const std::string& line) { S().commandLine = line; }
+void SetModulePath(const std::string& path) { S().modulePath = path; }
 void SetCodePage(UINT codePage) { S().codePage = codePage; }
 void SetWaveDevices(UINT count) { S().waveDevices = count; }
 void FailNext(const std::string& call) { ++S().failNext[call]; }
@@ -119,6 +131,17 @@ UINT timeEndPeriod(UINT) { return 0; }
 void Sleep(DWORD ms) { S().now += ms; }
 
 HMODULE GetModuleHandleA(LPCSTR) { return reinterpret_cast<HMODULE>(&S()); }
+
+// As on Windows since Vista: a path that does not fit is cut to size - 1 bytes
+// and terminated, and the size itself is returned.
+DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    const std::string& path = S().modulePath;
+    const DWORD length = static_cast<DWORD>(std::min<size_t>(path.size(), size - 1));
+    std::memcpy(buffer, path.data(), length);
+    buffer[length] = '\0';
+    return path.size() < size ? length : size;
+}
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD, HANDLE) {
     if (!fileName || !(access & GENERIC_READ) || creation != OPEN_EXISTING) return INVALID_HANDLE_VALUE;
