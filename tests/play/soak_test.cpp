@@ -1,6 +1,9 @@
 // A thousand matches in one run of the program, with random settings, cursor
 // paths and clicks: the lists stay within their bounds, every device context
-// and GDI object is given back, and every match ends.
+// and GDI object is given back, and every match ends. A longer soak runs many
+// of these programs side by side: VELMORA_SOAK_MATCHES and VELMORA_SOAK_SEED
+// choose the number of matches and the random sequence of one of them, and the
+// figures of the run are printed at its end.
 #include "play_harness.h"
 
 #include "app/app.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -25,8 +30,14 @@ int Chain(int head, int tail, const auto& next) {
     return n;
 }
 
+int EnvOr(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
 TEST(Soak, AThousandMatches) {
-    std::mt19937 rng(20261218);
+    const int matchCount = EnvOr("VELMORA_SOAK_MATCHES", 1000);
+    std::mt19937 rng(static_cast<uint32_t>(EnvOr("VELMORA_SOAK_SEED", 20261218)));
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
     const auto randomSettings = [&] {
@@ -37,9 +48,11 @@ TEST(Soak, AThousandMatches) {
     StartProgram(randomSettings());
     const int baseObjects = host::LiveGdiObjects();
     int matches = 0, maxTasks = 0, maxSprites = 0, framesInMatch = 0;
+    long long frames = 0, goals = 0;
+    int32_t goalBefore = 0;
     int32_t cx = 170, cy = 300;
 
-    while (matches < 1000) {
+    while (matches < matchCount) {
         const int menusBefore = MenusOpened();
         // The player: mostly chases the puck from below, sometimes wanders.
         if (chance(0.7)) {
@@ -67,6 +80,9 @@ TEST(Soak, AThousandMatches) {
         AnswerMenuWith(randomSettings());
         Frame();
         ++framesInMatch;
+        ++frames;
+        if (g_goal != 0 && goalBefore == 0) ++goals;
+        goalBefore = g_goal;
 
         maxTasks = std::max(maxTasks, Chain(TASK_HEAD, TASK_TAIL, [](int s) { return g_taskList.slots[s].next; }));
         maxSprites =
@@ -80,6 +96,9 @@ TEST(Soak, AThousandMatches) {
             framesInMatch = 0;
         }
     }
+    std::printf(
+        "soak: matches %d frames %lld goals %lld most-tasks %d most-sprites %d dcs %d gdi-objects %d (%d at start)\n",
+        matches, frames, goals, maxTasks, maxSprites, host::LiveDCs(), host::LiveGdiObjects(), baseObjects);
     EXPECT_LE(maxTasks, 8);
     EXPECT_LE(maxSprites, 17);
     EXPECT_GE(maxSprites, 13);
