@@ -13,6 +13,7 @@
 // Tab and Shift+Tab between tab stops, arrows within a group, Enter, Escape
 // and the space bar.
 #include "controls.h"
+#include "driver.h"
 #include "font.h"
 #include "internal.h"
 
@@ -24,9 +25,6 @@
 namespace host::detail {
 namespace {
 
-// The work area that DS_CENTER centres in: one 1024 x 768 monitor.
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
 // Base units of a template without DS_SETFONT (the system font).
 constexpr int SYSTEM_BASE_X = 8;
 constexpr int SYSTEM_BASE_Y = 16;
@@ -577,8 +575,9 @@ void PlaceDialog(Window* w, const DialogLayout& layout, const RECT& client, Wind
     const int width = client.right + frameW, height = client.bottom + frameH;
     int x, y;
     if (layout.style & DS_CENTER) {
-        x = (SCREEN_WIDTH - width) / 2;
-        y = (SCREEN_HEIGHT - height) / 2;
+        const RECT area = host::CurrentDriver().WorkArea();
+        x = area.left + (area.right - area.left - width) / 2;
+        y = area.top + (area.bottom - area.top - height) / 2;
     } else {
         const POINT base = owner ? ClientOrigin(owner) : POINT{0, 0};
         x = base.x + client.left - left;
@@ -679,6 +678,7 @@ void Uncover(HWND window) {
     std::fill(w->screen.begin(), w->screen.end(), 0u);
     std::fill(w->drawn.begin(), w->drawn.end(), uint8_t(0));
     Invalidate(w);
+    Changed(w);
     for (Window* c : w->children)
         if (!c->destroyed) Uncover(ToHandle(c));
 }

@@ -362,6 +362,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
             std::copy(in + left, in + right, out + left);
         }
     }
+    if (d->window && right > left && bottom > top) Changed(d->window);
     return TRUE;
 }
 

@@ -43,6 +43,8 @@ void SetCodePage(UINT codePage);              // 932 or 65001 for the lead-byte 
 void SetWaveDevices(UINT count);
 // The compiled resource file (.res) that FindResourceA reads.
 bool LoadResourceFile(const std::string& path);
+// The same from the bytes of a compiled resource file (the native program's own).
+bool LoadResourceData(const uint8_t* data, size_t size);
 // Adds or replaces one resource (a test fixture); an empty type string removes
 // nothing. Earlier data stays valid, as locked resources do for the process.
 void SetResource(const std::string& type, int id, const std::vector<uint8_t>& data);

@@ -130,6 +130,11 @@ struct State {
 
 State& S();
 
+// The driver's clock, for timers and message times.
+DWORD Clock();
+// Tells the driver that a window's pixels, place or visibility changed.
+void Changed(Window* w);
+
 Window* FromHandle(HWND window);  // null when not a live window
 inline HWND ToHandle(Window* w) { return reinterpret_cast<HWND>(w); }
 DC* FromHandle(HDC dc);  // null when not a live DC

@@ -1,4 +1,5 @@
 // Kernel, clock, files, sound and help calls of the host stand-in.
+#include "driver.h"
 #include "font.h"
 #include "internal.h"
 
@@ -124,11 +125,11 @@ BOOL IsDBCSLeadByte(BYTE c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-DWORD GetTickCount() { return S().now; }
-DWORD timeGetTime() { return S().now; }
+DWORD GetTickCount() { return Clock(); }
+DWORD timeGetTime() { return Clock(); }
 UINT timeBeginPeriod(UINT) { return 0; }
 UINT timeEndPeriod(UINT) { return 0; }
-void Sleep(DWORD ms) { S().now += ms; }
+void Sleep(DWORD ms) { host::CurrentDriver().Sleep(ms); }
 
 HMODULE GetModuleHandleA(LPCSTR) { return reinterpret_cast<HMODULE>(&S()); }
 
@@ -175,12 +176,9 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
     return S_ISDIR(st.st_mode) ? 0x10 : FILE_ATTRIBUTE_NORMAL;
 }
 
-UINT waveOutGetNumDevs() { return S().waveDevices; }
+UINT waveOutGetNumDevs() { return host::CurrentDriver().WaveDevices(); }
 
-BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
-    S().soundCalls.push_back({sound, flags, S().now});
-    return TRUE;
-}
+BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) { return host::CurrentDriver().PlaySound(sound, flags); }
 
 namespace {
 bool InApartment() { return S().comInits > 0 && (S().comFlags & COINIT_APARTMENTTHREADED) != 0; }
@@ -195,8 +193,10 @@ BOOL WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR) {
 HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, INT) {
     S().helpCalls.push_back(
         {std::string("ShellExecuteA ") + (operation ? operation : ""), file ? file : "", 0, InApartment()});
-    const intptr_t result = ConsumeFailure("ShellExecuteA") ? SE_ERR_FNF : 33;  // above 32 means success
-    return reinterpret_cast<HINSTANCE>(result);
+    // Above 32 means success; 31 is "no program to open it with".
+    if (ConsumeFailure("ShellExecuteA")) return reinterpret_cast<HINSTANCE>(intptr_t{SE_ERR_FNF});
+    const bool opened = file && host::CurrentDriver().OpenDocument(HostPath(file));
+    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(opened ? 33 : 31));
 }
 
 // The first successful call fixes the thread's concurrency model; a later

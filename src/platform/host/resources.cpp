@@ -109,6 +109,12 @@ bool host::LoadResourceFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LoadResourceData(b.data(), b.size());
+}
+
+bool host::LoadResourceData(const uint8_t* data, size_t size) {
+    R().loaded = true;
+    const std::vector<uint8_t> b(data, data + size);
     size_t at = 0;
     while (at + 8 <= b.size()) {
         const uint32_t dataSize = U32(b, at);

@@ -230,6 +230,8 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_LEFT 0x25

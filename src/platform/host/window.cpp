@@ -1,5 +1,6 @@
 // Windows, messages, timers, the cursor and window device contexts of the host stand-in.
 #include "controls.h"
+#include "driver.h"
 #include "internal.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ MSG Make(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     m.message = message;
     m.wParam = wParam;
     m.lParam = lParam;
-    m.time = S().now;
+    m.time = Clock();
     m.pt = S().cursor;
     return m;
 }
@@ -54,10 +55,10 @@ Window* PaintPending() {
 }
 
 Timer* DueTimer() {
+    const DWORD now = Clock();
     Timer* best = nullptr;
     for (Timer& t : S().timers)
-        if (static_cast<int32_t>(S().now - t.due) >= 0 && (!best || static_cast<int32_t>(t.due - best->due) < 0))
-            best = &t;
+        if (static_cast<int32_t>(now - t.due) >= 0 && (!best || static_cast<int32_t>(t.due - best->due) < 0)) best = &t;
     return best;
 }
 
@@ -90,7 +91,7 @@ bool Next(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
         MSG m = Make(t->window, WM_TIMER, t->id, 0);
         if (Matches(m, filter, lo, hi)) {
             *out = m;
-            if (remove) t->due = s.now + std::max<UINT>(t->elapse, 1);
+            if (remove) t->due = Clock() + std::max<UINT>(t->elapse, 1);
             return true;
         }
     }
@@ -149,7 +150,9 @@ void SyncScreen(Window* w) {
 
 LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w || w->destroyed || !w->proc) return 0;
-    return w->proc(ToHandle(w), message, wParam, lParam);
+    const LRESULT result = w->proc(ToHandle(w), message, wParam, lParam);
+    if (message == WM_PAINT || message == WM_ERASEBKGND) Changed(w);
+    return result;
 }
 
 void Activate(Window* w) {
@@ -186,25 +189,24 @@ void EraseToBackground(Window* w) {
     if (it == S().classes.end() || !it->second.hbrBackground) return;
     std::fill(w->screen.begin(), w->screen.end(), 0u);  // the only brush in use is black
     std::fill(w->drawn.begin(), w->drawn.end(), uint8_t(1));
+    Changed(w);
+}
+
+bool MessageAvailable() { return Available(); }
+
+DWORD UntilNextTimer(DWORD timeout) {
+    const DWORD now = Clock();
+    DWORD wait = timeout;
+    for (const Timer& t : S().timers) {
+        const DWORD until = static_cast<int32_t>(t.due - now) > 0 ? t.due - now : 0;
+        wait = std::min(wait, until);
+    }
+    return wait;
 }
 
 bool WaitForMessage(DWORD timeout) {
-    State& s = S();
     if (Available()) return true;
-    if (s.idleHook) s.idleHook(timeout);
-    if (Available()) return true;
-    // Sleep until the first timer or the timeout, whichever is sooner.
-    DWORD wait = timeout;
-    for (const Timer& t : s.timers) {
-        const DWORD until = static_cast<int32_t>(t.due - s.now) > 0 ? t.due - s.now : 0;
-        wait = std::min(wait, until);
-    }
-    if (wait == INFINITE || static_cast<uint64_t>(s.now - s.timeLimitFrom) + wait > s.timeLimit) {
-        s.timedOut = true;
-        s.quitPosted = true;
-        return true;
-    }
-    s.now += wait;
+    host::CurrentDriver().WaitForInput(timeout);
     return Available();
 }
 
@@ -330,6 +332,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (style & WS_VISIBLE) {
         w->visible = true;
         Invalidate(w);
+        Changed(w);
         if (!(style & WS_CHILD)) Activate(w);
     }
     return ToHandle(w);
@@ -348,6 +351,7 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<uint8_t>().swap(w->drawn);
     w->screenW = w->screenH = 0;
     FreeOwnDC(w);
+    Changed(w);
     State& s = S();
     for (auto it = s.windows.begin(); it != s.windows.end(); ++it) {
         if (it->get() == w) {
@@ -394,9 +398,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
     const BOOL was = w->visible;
     if (command == SW_HIDE) {
         w->visible = false;
+        Changed(w);
         return was;
     }
     w->visible = true;
+    Changed(w);
     if (!was) Invalidate(w);
     if (IsTopLevel(w)) Activate(w);
     return was;
@@ -455,6 +461,7 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
         SyncScreen(w);
     }
     if (w->visible) Invalidate(w);
+    Changed(w);
     return TRUE;
 }
 
@@ -651,11 +658,11 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC) {
     for (Timer& t : s.timers) {
         if (t.window == w && t.id == id) {
             t.elapse = elapse;
-            t.due = s.now + elapse;
+            t.due = Clock() + elapse;
             return id;
         }
     }
-    s.timers.push_back({w, id, elapse, s.now + elapse});
+    s.timers.push_back({w, id, elapse, Clock() + elapse});
     return id;
 }
 

@@ -1,0 +1,69 @@
+// The test driver: the clock moves only when the test or a wait moves it,
+// input comes from the test, screens stay in each window's pixels and sounds
+// are recorded, so whole matches run deterministically in milliseconds.
+#include "driver.h"
+#include "internal.h"
+
+namespace host::detail {
+namespace {
+
+class TestDriver : public Driver {
+public:
+    DWORD Now() override { return S().now; }
+    void Sleep(DWORD ms) override { S().now += ms; }
+
+    // The idle hook may post input or move the clock; otherwise the clock
+    // jumps to the first timer or the timeout. A wait past the time limit
+    // posts WM_QUIT instead, so a stuck program cannot hang a test.
+    void WaitForInput(DWORD timeout) override {
+        State& s = S();
+        if (s.idleHook) s.idleHook(timeout);
+        if (MessageAvailable()) return;
+        const DWORD wait = UntilNextTimer(timeout);
+        if (wait == INFINITE || static_cast<uint64_t>(s.now - s.timeLimitFrom) + wait > s.timeLimit) {
+            s.timedOut = true;
+            s.quitPosted = true;
+            return;
+        }
+        s.now += wait;
+    }
+
+    void WindowChanged(Window*) override {}  // the pixels are the record
+    UINT WaveDevices() override { return S().waveDevices; }
+
+    BOOL PlaySound(const void* wave, DWORD flags) override {
+        S().soundCalls.push_back({wave, flags, S().now});
+        return TRUE;
+    }
+
+    RECT WorkArea() override { return {0, 0, 1024, 768}; }  // one 1024 x 768 monitor
+    bool OpenDocument(const std::string&) override { return true; }
+};
+
+TestDriver& TheTestDriver() {
+    static TestDriver* driver = new TestDriver;  // outlives the game's globals
+    return *driver;
+}
+
+Driver*& Installed() {
+    static Driver* driver = nullptr;
+    return driver;
+}
+
+}  // namespace
+
+DWORD Clock() { return host::CurrentDriver().Now(); }
+void Changed(Window* w) { host::CurrentDriver().WindowChanged(w); }
+
+}  // namespace host::detail
+
+namespace host {
+
+Driver& CurrentDriver() {
+    Driver* d = detail::Installed();
+    return d ? *d : detail::TheTestDriver();
+}
+
+void SetDriver(Driver* driver) { detail::Installed() = driver; }
+
+}  // namespace host
