@@ -49,13 +49,14 @@ void ResetGame() {
 void AnswerMenuWith(const Settings& settings) { g_answer = settings; }
 int MenusOpened() { return g_menus; }
 
-void StartProgram(const Settings& settings) {
-    OpenProgram(settings);
+void StartProgram(const Settings& settings, const char* commandLine) {
+    OpenProgram(settings, commandLine);
     Frames(3);
 }
 
-void OpenProgram(const Settings& settings) {
+void OpenProgram(const Settings& settings, const char* commandLine) {
     ResetGame();
+    if (commandLine) host::SetCommandLine(commandLine);
     GetProgramDirectory(GetCommandLineA());
     AnswerMenuWith(settings);
     host::SetDialogDriver(Answer);

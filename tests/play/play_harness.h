@@ -22,9 +22,10 @@ void ResetGame();
 
 // Start-up to the first match: window, defaults, the splash frame, the
 // loading frame and the menu frame, whose dialog is answered with `settings`.
-void StartProgram(const Settings& settings);
+// A command line other than the stand-in's default gives another program folder.
+void StartProgram(const Settings& settings, const char* commandLine = nullptr);
 // The same up to the first frame: the window made and the defaults set.
-void OpenProgram(const Settings& settings);
+void OpenProgram(const Settings& settings, const char* commandLine = nullptr);
 
 // The answer the settings dialog gets each time it opens from now on.
 void AnswerMenuWith(const Settings& settings);

@@ -545,10 +545,6 @@ bool RouteMouse(Window* dialog, const MSG& msg) {
     return true;
 }
 
-void DefaultDriver(HWND dialog, int templateId) {
-    if (templateId != 111) Send(FromHandle(dialog), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-
 void RegisterDialogClass() {
     if (S().classes.count("#32770")) return;
     WNDCLASSEXA wc = {};
@@ -639,13 +635,13 @@ Window* CreateDialogWindow(const DialogLayout& layout, Window* owner, DLGPROC pr
 
 // The modal loop: messages until EndDialog, the driver at each idle moment.
 void RunModalLoop(Window* w, int templateId) {
-    const host::DialogDriver driver = S().dialogDriver ? S().dialogDriver : host::DialogDriver(DefaultDriver);
+    host::Driver& driver = host::CurrentDriver();
     HWND hwnd = ToHandle(w);
-    if (!DialogOf(w)->ended) driver(hwnd, templateId);
+    if (!DialogOf(w)->ended) driver.DialogIdle(hwnd, templateId);
     MSG msg;
     while (!DialogOf(w)->ended && !w->destroyed) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            driver(hwnd, templateId);
+            driver.DialogIdle(hwnd, templateId);
             if (DialogOf(w)->ended) break;
             WaitForMessage(INFINITE);
             continue;

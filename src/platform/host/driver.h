@@ -34,6 +34,9 @@ public:
     virtual UINT WaveDevices() = 0;
     // Called by PlaySoundA: a WAVE image in memory with its flags, or null to stop.
     virtual BOOL PlaySound(const void* wave, DWORD flags) = 0;
+    // Called by a modal dialog's loop once the dialog is up and whenever its
+    // queue is empty, before it waits.
+    virtual void DialogIdle(HWND dialog, int templateId) = 0;
     // Called by DialogBoxParamA for a DS_CENTER template: the screen
     // rectangle it centres the dialog in.
     virtual RECT WorkArea() = 0;

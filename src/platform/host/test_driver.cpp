@@ -28,6 +28,15 @@ public:
         s.now += wait;
     }
 
+    // The test's dialog driver answers; without one the splash ends by its
+    // timer and any other dialog with IDOK.
+    void DialogIdle(HWND dialog, int templateId) override {
+        if (S().dialogDriver)
+            S().dialogDriver(dialog, templateId);
+        else if (templateId != 111)
+            Send(FromHandle(dialog), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+
     void WindowChanged(Window*) override {}  // the pixels are the record
     UINT WaveDevices() override { return S().waveDevices; }
 

@@ -1,0 +1,69 @@
+// Entry of the native program: finds its data folder, opens the SDL driver
+// and runs the game's own WinMain with the resources built into the program.
+#include "sdl_driver.h"
+
+#include "platform/host/host.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand);
+
+// The compiled resource script, linked in by resources_blob.cpp.
+extern "C" const unsigned char velmora_resources[];
+extern "C" const unsigned char velmora_resources_end[];
+
+namespace {
+
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    path[n] = '\0';
+    std::string p(path);
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? "." : p.substr(0, slash ? slash : 1);
+}
+
+bool HasRoundFile(const std::string& folder) {
+    struct stat st;
+    return stat((folder + "/data1.dat").c_str(), &st) == 0;
+}
+
+// Beside the program in the build tree, else the installed data folder.
+std::string DataFolder() {
+    const std::string here = ProgramFolder();
+    if (HasRoundFile(here)) return here;
+    const std::string installed = here + "/" VELMORA_DATA_FROM_BIN;
+    return HasRoundFile(installed) ? installed : here;
+}
+
+// The game takes its folder from the command line, as a Windows path; the
+// stand-in's file calls turn the backslashes back.
+std::string WindowsCommandLine(const std::string& folder) {
+    std::string line = "\"" + folder + "/velmora\"";
+    for (char& c : line)
+        if (c == '/') c = '\\';
+    return line;
+}
+
+}  // namespace
+
+int main() {
+    host::LoadResourceData(velmora_resources, static_cast<size_t>(velmora_resources_end - velmora_resources));
+    host::SetCommandLine(WindowsCommandLine(DataFolder()));
+    host::sdl::Driver driver;
+    std::string error;
+    if (!driver.Open(&error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 1;
+    }
+    host::SetDriver(&driver);
+    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOWNORMAL);
+    host::SetDriver(nullptr);
+    driver.Close();
+    return status;
+}

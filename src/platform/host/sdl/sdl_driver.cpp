@@ -1,0 +1,376 @@
+#include "sdl_driver.h"
+
+#include "platform/host/internal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace host::sdl {
+
+using detail::S;
+using detail::Window;
+
+int FittingScale(int usableWidth, int usableHeight) {
+    int scale = 1;
+    while (scale < MAX_SCALE && CLIENT_W * (scale + 1) <= usableWidth && CLIENT_H * (scale + 1) <= usableHeight)
+        ++scale;
+    return scale;
+}
+
+Placement PlaceClient(int outputWidth, int outputHeight, bool fullscreen, int windowedScale) {
+    int fit = 1;
+    while (CLIENT_W * (fit + 1) <= outputWidth && CLIENT_H * (fit + 1) <= outputHeight) ++fit;
+    Placement p;
+    p.scale = fullscreen ? fit : std::min(fit, std::max(1, windowedScale));
+    p.x = (outputWidth - CLIENT_W * p.scale) / 2;
+    p.y = (outputHeight - CLIENT_H * p.scale) / 2;
+    return p;
+}
+
+namespace {
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+bool IsTopLevel(const Window* w) { return !(w->style & WS_CHILD); }
+
+Window* MainWindow() {
+    Window* w = S().mainWindow;
+    return w && !w->destroyed ? w : nullptr;
+}
+
+// The screen position of the main window's client area: the origin of the picture.
+POINT Base() {
+    Window* main = MainWindow();
+    return main ? detail::ClientOrigin(main) : POINT{0, 0};
+}
+
+WPARAM VirtualKey(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    default:
+        if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+        if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+        return 0;
+    }
+}
+
+// The top-level window whose client area holds a screen point, topmost first.
+Window* WindowAt(POINT p) {
+    auto& windows = S().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        Window* w = it->get();
+        if (w->destroyed || !w->visible || !IsTopLevel(w)) continue;
+        const POINT o = detail::ClientOrigin(w);
+        int cx, cy;
+        detail::ClientSize(w, &cx, &cy);
+        if (p.x >= o.x && p.y >= o.y && p.x < o.x + cx && p.y < o.y + cy) return w;
+    }
+    return nullptr;
+}
+
+// Mouse moves are merged as the system merges them: a move still waiting in
+// the queue for the same window takes the new position.
+void PostMouse(Window* w, UINT message, POINT screen) {
+    const POINT o = detail::ClientOrigin(w);
+    const LPARAM at = MAKELPARAM(screen.x - o.x, screen.y - o.y);
+    auto& queue = S().queue;
+    if (message == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
+        queue.back().hwnd == detail::ToHandle(w)) {
+        queue.back().lParam = at;
+        queue.back().pt = screen;
+        return;
+    }
+    const WPARAM buttons = message == WM_LBUTTONDOWN ? 1 : 0;
+    PostMessageA(detail::ToHandle(w), message, buttons, at);
+}
+
+// A window's client pixels into the picture, then its children over it in
+// the order they were made.
+void DrawWindow(const Window* w, POINT base, Uint32* pixels, int pitch) {
+    if (w->destroyed || !w->visible) return;
+    const POINT o = detail::ClientOrigin(w);
+    const int left = o.x - base.x, top = o.y - base.y;
+    const int x0 = std::max(0, -left), x1 = std::min(w->screenW, CLIENT_W - left);
+    const int y0 = std::max(0, -top), y1 = std::min(w->screenH, CLIENT_H - top);
+    if (x1 > x0) {
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* in = w->screen.data() + static_cast<size_t>(y) * w->screenW;
+            Uint32* out = pixels + static_cast<size_t>(top + y) * (pitch / 4) + left;
+            std::memcpy(out + x0, in + x0, static_cast<size_t>(x1 - x0) * 4);
+        }
+    }
+    for (const Window* c : w->children) DrawWindow(c, base, pixels, pitch);
+}
+
+// The icon image closest to 32 pixels from the icon group resource 103: a
+// 32-bit image stored as a bottom-up DIB of twice its height.
+SDL_Surface* LoadIconSurface() {
+    HRSRC group = FindResourceA(nullptr, MAKEINTRESOURCEA(103), MAKEINTRESOURCEA(14));
+    if (!group) return nullptr;
+    const auto* dir = static_cast<const Uint8*>(LockResource(LoadResource(nullptr, group)));
+    const DWORD dirSize = SizeofResource(nullptr, group);
+    if (!dir || dirSize < 6) return nullptr;
+    const int count = dir[4] | (dir[5] << 8);
+    int bestId = -1, bestSize = 0;
+    for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(dirSize); ++i) {
+        const Uint8* e = dir + 6 + 14 * i;
+        const int size = e[0] ? e[0] : 256;
+        const int bits = e[6] | (e[7] << 8);
+        if (bits != 32 || size > 64) continue;
+        if (bestId < 0 || std::abs(size - 32) < std::abs(bestSize - 32)) {
+            bestId = e[12] | (e[13] << 8);
+            bestSize = size;
+        }
+    }
+    if (bestId < 0) return nullptr;
+    HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(bestId), MAKEINTRESOURCEA(3));
+    if (!image) return nullptr;
+    const auto* dib = static_cast<const Uint8*>(LockResource(LoadResource(nullptr, image)));
+    const size_t need = 40 + static_cast<size_t>(bestSize) * bestSize * 4;
+    if (!dib || SizeofResource(nullptr, image) < need) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bestSize, bestSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < bestSize; ++y) {
+        const Uint8* row = dib + 40 + static_cast<size_t>(bestSize - 1 - y) * bestSize * 4;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < bestSize; ++x) {
+            const Uint8* bgra = row + x * 4;
+            out[x] = (Uint32(bgra[3]) << 24) | (bgra[2] << 16) | (bgra[1] << 8) | bgra[0];
+        }
+    }
+    return s;
+}
+
+// file:// URL of a host path, every byte outside the unreserved set escaped.
+std::string FileUrl(const std::string& path) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url.push_back(static_cast<char>(c));
+        } else {
+            url.push_back('%');
+            url.push_back(HEX[c >> 4]);
+            url.push_back(HEX[c & 15]);
+        }
+    }
+    return url;
+}
+
+}  // namespace
+
+bool Driver::Open(std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open a display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Rect usable = {0, 0, CLIENT_W, CLIENT_H};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    m_scale = FittingScale(usable.w, usable.h);
+    m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CLIENT_W * m_scale,
+                                CLIENT_H * m_scale, SDL_WINDOW_HIDDEN);
+    if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer)
+        m_texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, CLIENT_W, CLIENT_H);
+    if (!m_texture) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    // No audio device is no fault: the game plays silent, as on Windows.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && !m_sound.Open()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return true;
+}
+
+void Driver::Close() {
+    m_sound.Close();
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+    SDL_Quit();
+}
+
+DWORD Driver::Now() { return SDL_GetTicks(); }
+
+void Driver::Sleep(DWORD ms) { SDL_Delay(ms); }
+
+// Shows what changed, then sleeps on SDL's queue until an event arrives or
+// the wait (cut to the next timer) is over.
+void Driver::WaitForInput(DWORD timeout) {
+    Present();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    if (detail::MessageAvailable()) return;
+    const DWORD wait = detail::UntilNextTimer(timeout);
+    if (wait == 0) return;
+    if (SDL_WaitEventTimeout(&e, wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF)))) {
+        Handle(e);
+        while (SDL_PollEvent(&e)) Handle(e);
+    }
+}
+
+void Driver::WindowChanged(Window* w) {
+    if (!m_shown && w == MainWindow() && w->visible) ShowMainWindow(w);
+    m_dirty = true;
+}
+
+UINT Driver::WaveDevices() { return m_sound.IsOpen() ? 1 : 0; }
+
+BOOL Driver::PlaySound(const void* wave, DWORD flags) { return m_sound.Play(wave, flags); }
+
+RECT Driver::WorkArea() {
+    const POINT o = Base();
+    return {o.x, o.y, o.x + CLIENT_W, o.y + CLIENT_H};
+}
+
+bool Driver::OpenDocument(const std::string& hostPath) { return SDL_OpenURL(FileUrl(hostPath).c_str()) == 0; }
+
+void Driver::ShowMainWindow(Window* main) {
+    SDL_SetWindowTitle(m_window, main->title.c_str());
+    if (SDL_Surface* icon = LoadIconSurface()) {
+        SDL_SetWindowIcon(m_window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
+    m_shown = true;
+}
+
+void Driver::Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        // Closing the window closes the main window; while a dialog holds it
+        // disabled the program ends as at the end of a session.
+        if (Window* main = MainWindow(); main && main->enabled)
+            PostMessageA(detail::ToHandle(main), WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_dirty = true;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        HandleKey(e.key);
+        break;
+    case SDL_MOUSEMOTION:
+        HandleMouse(e.motion.x, e.motion.y, WM_MOUSEMOVE);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            HandleMouse(e.button.x, e.button.y, e.type == SDL_MOUSEBUTTONDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+        break;
+    default:
+        break;
+    }
+}
+
+// Ctrl+1..4 and Alt+Enter or F11 belong to the window itself; other keys go
+// to the window with the focus, as the system sends them.
+void Driver::HandleKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    const Uint16 mods = key.keysym.mod;
+    if ((mods & KMOD_CTRL) && k >= SDLK_1 && k <= SDLK_4) {
+        if (key.type == SDL_KEYDOWN) SetScale(k - SDLK_0);
+        return;
+    }
+    if (k == SDLK_F11 || ((mods & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+        if (key.type == SDL_KEYDOWN && !key.repeat) ToggleFullscreen();
+        return;
+    }
+    const WPARAM vk = VirtualKey(k);
+    Window* target = S().focus && !S().focus->destroyed ? S().focus : S().active;
+    if (!vk || !target || target->destroyed) return;
+    if (key.type == SDL_KEYDOWN)
+        PostMessageA(detail::ToHandle(target), WM_KEYDOWN, vk, key.repeat ? 0x40000001 : 1);
+    else
+        PostMessageA(detail::ToHandle(target), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+}
+
+// Input never reaches a disabled window; a held button keeps the mouse in
+// the window it went down in.
+void Driver::HandleMouse(int x, int y, UINT message) {
+    int ow, oh;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    int ww, wh;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    // Mouse positions are in window points; the picture is placed in output pixels.
+    const int px = ww > 0 ? x * ow / ww : x, py = wh > 0 ? y * oh / wh : y;
+    const POINT c = ToClient(PlaceClient(ow, oh, m_fullscreen, m_scale), px, py);
+    const POINT base = Base();
+    const POINT screen = {base.x + c.x, base.y + c.y};
+    S().cursor = screen;
+    Window* target = m_pressed && !m_pressed->destroyed ? m_pressed : WindowAt(screen);
+    if (message == WM_LBUTTONDOWN) m_pressed = target;
+    if (message == WM_LBUTTONUP) m_pressed = nullptr;
+    if (target && target->enabled) PostMouse(target, message, screen);
+}
+
+POINT ToClient(const Placement& p, int x, int y) { return {FloorDiv(x - p.x, p.scale), FloorDiv(y - p.y, p.scale)}; }
+
+void Driver::SetScale(int scale) {
+    m_scale = std::clamp(scale, 1, MAX_SCALE);
+    if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
+    m_dirty = true;
+}
+
+void Driver::ToggleFullscreen() {
+    m_fullscreen = !m_fullscreen;
+    SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
+    m_dirty = true;
+}
+
+// Only when something changed: the windows composed into the texture, which
+// is drawn at the integer scale with black around it.
+void Driver::Present() {
+    if (!m_dirty || !m_shown) return;
+    m_dirty = false;
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) return;
+    Compose(static_cast<Uint32*>(pixels), pitch);
+    SDL_UnlockTexture(m_texture);
+    int ow, oh;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    const Placement p = PlaceClient(ow, oh, m_fullscreen, m_scale);
+    const SDL_Rect dest = {p.x, p.y, CLIENT_W * p.scale, CLIENT_H * p.scale};
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    SDL_RenderPresent(m_renderer);
+}
+
+// Every visible top-level window in the order made (dialogs over their
+// owner), each at its place relative to the main window's client area.
+void Driver::Compose(Uint32* pixels, int pitch) {
+    for (int y = 0; y < CLIENT_H; ++y) std::memset(reinterpret_cast<Uint8*>(pixels) + y * pitch, 0, CLIENT_W * 4);
+    const POINT base = Base();
+    for (const auto& w : S().windows)
+        if (IsTopLevel(w.get())) DrawWindow(w.get(), base, pixels, pitch);
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,76 @@
+// The SDL2 driver of the native program: one SDL window shows the main
+// window's client area and every window over it at an integer scale, SDL's
+// events become the stand-in's mouse and key messages, the clock is SDL's and
+// waits sleep on SDL's event queue.
+#pragma once
+
+#include "platform/host/driver.h"
+#include "sdl_sound.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace host::sdl {
+
+constexpr int CLIENT_W = 600;
+constexpr int CLIENT_H = 440;
+constexpr int MAX_SCALE = 4;
+
+// The largest scale whose window fits the usable area, at least 1.
+int FittingScale(int usableWidth, int usableHeight);
+
+// Where the client area lies in a window's drawable: scale and offset.
+struct Placement {
+    int scale = 1;
+    int x = 0, y = 0;
+};
+// Windowed the picture fills the window; fullscreen it is the largest integer
+// scale that fits, centred, the rest black.
+Placement PlaceClient(int outputWidth, int outputHeight, bool fullscreen, int windowedScale);
+// A window position back to the client pixel under it (floor division, so
+// positions left of or above the picture stay outside it).
+POINT ToClient(const Placement& p, int x, int y);
+
+class Driver : public host::Driver {
+public:
+    // Called once by main before any game window; false with a message when
+    // no display can be opened.
+    bool Open(std::string* error);
+    // Called once by main after the game returned.
+    void Close();
+
+    DWORD Now() override;
+    void Sleep(DWORD ms) override;
+    void WaitForInput(DWORD timeoutMs) override;
+    void DialogIdle(HWND, int) override {}  // the player answers
+    void WindowChanged(detail::Window* window) override;
+    UINT WaveDevices() override;
+    BOOL PlaySound(const void* wave, DWORD flags) override;
+    RECT WorkArea() override;
+    bool OpenDocument(const std::string& hostPath) override;
+
+    int Scale() const { return m_scale; }
+
+private:
+    void Handle(const SDL_Event& e);
+    void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleMouse(int x, int y, UINT message);
+    void SetScale(int scale);
+    void ToggleFullscreen();
+    void ShowMainWindow(detail::Window* main);
+    void Present();
+    void Compose(Uint32* pixels, int pitch);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    Sound m_sound;
+    int m_scale = 1;
+    bool m_fullscreen = false;
+    bool m_shown = false;
+    bool m_dirty = false;
+    detail::Window* m_pressed = nullptr;  // the window a held button went down in
+};
+
+}  // namespace host::sdl

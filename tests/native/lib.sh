@@ -1,0 +1,96 @@
+# Helpers for driving the native program on a virtual display from a test script.
+
+VELMORA_TITLE="Tundrel 「 ヴェルモラ 」"
+
+# start_display WIDTH HEIGHT: a display of its own (Xvfb picks a free number),
+# ended by stop_display or when the script exits.
+start_display() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  VELMORA_XVFB_PID=$!
+  local n
+  read -r n <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$n"
+  trap stop_display EXIT
+}
+
+stop_display() {
+  [ -n "${VELMORA_PID:-}" ] && kill "$VELMORA_PID" 2>/dev/null
+  [ -n "${VELMORA_XVFB_PID:-}" ] && kill "$VELMORA_XVFB_PID" 2>/dev/null
+  VELMORA_XVFB_PID=""
+}
+
+# start_velmora PROGRAM: starts it; its exit code goes to the file $VELMORA_RC.
+start_velmora() {
+  VELMORA_RC=$(mktemp)
+  rm -f "$VELMORA_RC"
+  ("$1" </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
+  VELMORA_PID=$!
+}
+
+# wait_window [SECONDS]: prints the program's X window once it shows.
+wait_window() {
+  local tries=$(( ${1:-20} * 10 )) w=""
+  for _ in $(seq 1 "$tries"); do
+    # The search is a regular expression in the C locale: match the ASCII part.
+    w=$(xdotool search --onlyvisible --name "^Tundrel" 2>/dev/null | head -n 1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_exit [SECONDS]: waits for the program to end and prints its exit code.
+wait_exit() {
+  local tries=$(( ${1:-10} * 10 ))
+  for _ in $(seq 1 "$tries"); do
+    [ -s "$VELMORA_RC" ] && { cat "$VELMORA_RC"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "${VELMORA_RC:-}.log" ] && cat "$VELMORA_RC.log"
+  exit 1
+}
+
+# Sets WX, WY, WW, WH to the window's place and size on the screen.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  WX=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+  WY=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+  WW=$(echo "$info" | awk '/Width:/ {print $2}')
+  WH=$(echo "$info" | awk '/Height:/ {print $2}')
+}
+
+# click_client X Y [SCALE]: a left click on client pixel (X, Y), at the
+# centre of the screen pixels that show it.
+client_point() { echo $((WX + $1 * ${3:-1} + ${3:-1} / 2)) $((WY + $2 * ${3:-1} + ${3:-1} / 2)); }
+click_client() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --sync $(client_point "$@")
+  sleep 0.1
+  xdotool click 1
+}
+
+# shot_client FILE [SCALE]: the window's picture, brought back to 600 x 440 by
+# taking one screen pixel of every SCALE x SCALE block.
+shot_client() {
+  local scale=${2:-1}
+  import -window root -crop "$((600 * scale))x$((440 * scale))+$WX+$WY" +repage "$1.full.png"
+  if [ "$scale" = 1 ]; then
+    mv "$1.full.png" "$1"
+  else
+    convert "$1.full.png" -filter point -sample 600x440 "$1"
+    rm -f "$1.full.png"
+  fi
+}
+
+# same_picture A B: number of pixels that differ.
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1; }
