@@ -8,7 +8,7 @@ set -euo pipefail
 
 PLAY_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils fonts-ipafont"
 PACKAGE_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis"
-TEST_PACKAGES="$PLAY_PACKAGES nsis unzip g++ clang pkg-config libsdl2-ttf-dev libfontconfig-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
+TEST_PACKAGES="$PLAY_PACKAGES nsis unzip g++ clang pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
 
 packages=$TEST_PACKAGES
 [ "${1:-}" = "play" ] && packages=$PLAY_PACKAGES
