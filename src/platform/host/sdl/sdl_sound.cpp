@@ -5,10 +5,11 @@
 namespace host::sdl {
 namespace {
 
-// The game's sounds are 11025 and 22050 Hz: at 22050 Hz the longer ones, and
-// the looping tune, need no resampling, so its loop stays sample-exact.
+// The game's sounds are mono, 11025 and 22050 Hz: in 22050 Hz mono the longer
+// ones and the looping tune need no conversion, so they play sample-exact.
+// SDL turns this into whatever the hardware takes.
 constexpr int DEVICE_RATE = 22050;
-constexpr int DEVICE_CHANNELS = 2;
+constexpr int DEVICE_CHANNELS = 1;
 constexpr Uint16 DEVICE_SAMPLES = 512;  // about 23 ms a buffer
 // A WAVE image larger than this is refused (the biggest sound is some 900 KB).
 constexpr Uint32 LARGEST_WAVE = 64u << 20;
