@@ -58,12 +58,19 @@ T* Track(std::unique_ptr<T> object) {
     return raw;
 }
 
-// One clipped row of palette indices to the window's colours. Every frame of
-// every test passes here; the caller has clipped the row to both surfaces, so
-// the sanitizers' per-pixel checks are left out to keep long tests fast.
-__attribute__((no_sanitize("address", "undefined"))) void ColorRow(const uint8_t* in, const uint32_t* colors,
-                                                                   uint32_t* out, int count) {
-    for (int c = 0; c < count; ++c) out[c] = colors[in[c]];
+// One clipped row of palette indices to the window's colours; non-zero when
+// a pixel changed. Every frame of every test passes here; the caller has
+// clipped the row to both surfaces, so the sanitizers' per-pixel checks are
+// left out to keep long tests fast.
+__attribute__((no_sanitize("address", "undefined"))) uint32_t ColorRow(const uint8_t* in, const uint32_t* colors,
+                                                                       uint32_t* out, int count) {
+    uint32_t changed = 0;
+    for (int c = 0; c < count; ++c) {
+        const uint32_t colour = colors[in[c]];
+        changed |= out[c] ^ colour;
+        out[c] = colour;
+    }
+    return changed;
 }
 
 uint32_t PixelOf(const Bitmap& b, int x, int y) {
@@ -344,6 +351,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     right = std::min({right, from.width - srcX, destW - x});
     bottom = std::min({bottom, from.height - srcY, destH - y});
     const bool markDrawn = d->window && (d->window->style & WS_CHILD);
+    // The driver hears of a window only when its pixels really changed: the
+    // game copies its whole frame also when nothing moved.
+    uint32_t changed = markDrawn ? 1 : 0;
     for (int r = top; r < bottom; ++r) {
         const int sy = srcY + r;
         const uint8_t* in =
@@ -351,7 +361,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
         if (d->window) {
             const size_t row = static_cast<size_t>(y + r) * destW + x;
             uint32_t* out = d->window->screen.data() + row;
-            if (right > left) ColorRow(in + left, from.colors, out + left, right - left);
+            if (right > left) changed |= ColorRow(in + left, from.colors, out + left, right - left);
             // Only a control's marks matter: a top-level window shows whole.
             if (markDrawn && left < right)
                 std::fill(d->window->drawn.begin() + row + left, d->window->drawn.begin() + row + right, 1);
@@ -362,7 +372,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
             std::copy(in + left, in + right, out + left);
         }
     }
-    if (d->window && right > left && bottom > top) Changed(d->window);
+    if (d->window && changed) Changed(d->window);
     return TRUE;
 }
 

@@ -178,6 +178,11 @@ std::string FileUrl(const std::string& path) {
 
 bool Driver::Open(std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // One small picture a frame: the software renderer is cheapest where
+    // OpenGL is itself emulated in software; SDL_RENDER_DRIVER still chooses.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    m_frame.assign(static_cast<size_t>(CLIENT_W) * CLIENT_H, 0);
+    m_next = m_frame;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open a display: ") + SDL_GetError();
         return false;
@@ -256,6 +261,7 @@ void Driver::ShowMainWindow(Window* main) {
     SDL_ShowWindow(m_window);
     SDL_RaiseWindow(m_window);
     m_shown = true;
+    m_redraw = true;
 }
 
 void Driver::Handle(const SDL_Event& e) {
@@ -269,7 +275,8 @@ void Driver::Handle(const SDL_Event& e) {
             PostQuitMessage(0);
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_dirty = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            m_redraw = true;
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -334,26 +341,36 @@ POINT ToClient(const Placement& p, int x, int y) { return {FloorDiv(x - p.x, p.s
 void Driver::SetScale(int scale) {
     m_scale = std::clamp(scale, 1, MAX_SCALE);
     if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
-    m_dirty = true;
+    m_redraw = true;
 }
 
 void Driver::ToggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
-    m_dirty = true;
+    m_redraw = true;
 }
 
-// Only when something changed: the windows composed into the texture, which
-// is drawn at the integer scale with black around it.
+// Only when something changed: the windows composed again, and drawn only
+// when the picture differs from the one on the screen (the game copies its
+// whole frame every 21 ms, also when nothing moved).
 void Driver::Present() {
-    if (!m_dirty || !m_shown) return;
-    m_dirty = false;
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) return;
-    Compose(static_cast<Uint32*>(pixels), pitch);
-    SDL_UnlockTexture(m_texture);
+    if (!m_shown || !(m_dirty || m_redraw)) return;
+    if (m_dirty) {
+        m_dirty = false;
+        Compose(m_next.data(), CLIENT_W * 4);
+        if (std::memcmp(m_next.data(), m_frame.data(), m_frame.size() * 4) != 0) {
+            m_frame.swap(m_next);
+            m_redraw = true;
+        }
+    }
+    if (m_redraw) Render();
+}
+
+// The texture at the integer scale, black around it.
+void Driver::Render() {
+    m_redraw = false;
+    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), CLIENT_W * 4);
     int ow, oh;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
     const Placement p = PlaceClient(ow, oh, m_fullscreen, m_scale);

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace host::sdl {
 
@@ -61,6 +62,7 @@ private:
     void ShowMainWindow(detail::Window* main);
     void Present();
     void Compose(Uint32* pixels, int pitch);
+    void Render();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -69,7 +71,10 @@ private:
     int m_scale = 1;
     bool m_fullscreen = false;
     bool m_shown = false;
-    bool m_dirty = false;
+    bool m_dirty = false;         // a window changed: compose again
+    bool m_redraw = false;        // the window needs drawing whatever the pixels
+    std::vector<Uint32> m_frame;  // what is on the screen, 600 x 440
+    std::vector<Uint32> m_next;
     detail::Window* m_pressed = nullptr;  // the window a held button went down in
 };
 
