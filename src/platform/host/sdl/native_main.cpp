@@ -55,8 +55,14 @@ std::string WindowsCommandLine(const std::string& folder) {
 int main() {
     host::LoadResourceData(velmora_resources, static_cast<size_t>(velmora_resources_end - velmora_resources));
     host::SetCommandLine(WindowsCommandLine(DataFolder()));
-    host::sdl::Driver driver;
+    // The dialogs' texts need a Japanese font: without one, say which package
+    // gives it, before any window opens.
     std::string error;
+    if (!host::OpenDialogFonts(&error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 1;
+    }
+    host::sdl::Driver driver;
     if (!driver.Open(&error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "sdl_driver.h"
 
+#include "platform/host/controls.h"
 #include "platform/host/internal.h"
 
 #include <algorithm>
@@ -101,22 +102,15 @@ void PostMouse(Window* w, UINT message, POINT screen) {
     PostMessageA(detail::ToHandle(w), message, buttons, at);
 }
 
-// A window's client pixels into the picture, then its children over it in
-// the order they were made.
-void DrawWindow(const Window* w, POINT base, Uint32* pixels, int pitch) {
-    if (w->destroyed || !w->visible) return;
-    const POINT o = detail::ClientOrigin(w);
-    const int left = o.x - base.x, top = o.y - base.y;
-    const int x0 = std::max(0, -left), x1 = std::min(w->screenW, CLIENT_W - left);
-    const int y0 = std::max(0, -top), y1 = std::min(w->screenH, CLIENT_H - top);
-    if (x1 > x0) {
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* in = w->screen.data() + static_cast<size_t>(y) * w->screenW;
-            Uint32* out = pixels + static_cast<size_t>(top + y) * (pitch / 4) + left;
-            std::memcpy(out + x0, in + x0, static_cast<size_t>(x1 - x0) * 4);
-        }
-    }
-    for (const Window* c : w->children) DrawWindow(c, base, pixels, pitch);
+// A picture of width x height with its top-left corner at (left, top) of the
+// client area's picture, clipped to it.
+void Blit(const uint32_t* from, int width, int height, int left, int top, Uint32* pixels, int pitch) {
+    const int x0 = std::max(0, -left), x1 = std::min(width, CLIENT_W - left);
+    const int y0 = std::max(0, -top), y1 = std::min(height, CLIENT_H - top);
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(pixels + static_cast<size_t>(top + y) * (pitch / 4) + left + x0,
+                    from + static_cast<size_t>(y) * width + x0, static_cast<size_t>(x1 - x0) * 4);
 }
 
 // The icon image closest to 32 pixels from the icon group resource 103: a
@@ -382,12 +376,23 @@ void Driver::Render() {
 }
 
 // Every visible top-level window in the order made (dialogs over their
-// owner), each at its place relative to the main window's client area.
+// owner), each at its place relative to the main window's client area: the
+// main window's client pixels as they are, the others with their frames and
+// what their controls drew.
 void Driver::Compose(Uint32* pixels, int pitch) {
     for (int y = 0; y < CLIENT_H; ++y) std::memset(reinterpret_cast<Uint8*>(pixels) + y * pitch, 0, CLIENT_W * 4);
+    Window* main = MainWindow();
     const POINT base = Base();
-    for (const auto& w : S().windows)
-        if (IsTopLevel(w.get())) DrawWindow(w.get(), base, pixels, pitch);
+    for (const auto& w : S().windows) {
+        if (w->destroyed || !w->visible || !IsTopLevel(w.get())) continue;
+        if (w.get() == main) {
+            Blit(w->screen.data(), w->screenW, w->screenH, 0, 0, pixels, pitch);
+            continue;
+        }
+        int width, height;
+        detail::ComposeWindow(w.get(), true, &m_scratch, &width, &height);
+        Blit(m_scratch.data(), width, height, w->x - base.x, w->y - base.y, pixels, pitch);
+    }
 }
 
 }  // namespace host::sdl
