@@ -8,17 +8,26 @@ set -euo pipefail
 
 PLAY_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils fonts-ipafont"
 PACKAGE_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis"
-TEST_PACKAGES="$PLAY_PACKAGES nsis unzip g++ clang pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
+TEST_PACKAGES="$PLAY_PACKAGES nsis unzip locales g++ clang pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
 
 packages=$TEST_PACKAGES
 [ "${1:-}" = "play" ] && packages=$PLAY_PACKAGES
 [ "${1:-}" = "package" ] && packages=$PACKAGE_PACKAGES
 
+# The Wine checks run the program in Japanese, English and German: those
+# locales must exist, or Wine cannot even name files outside ASCII.
+test_locales_missing() {
+  [ "$packages" = "$TEST_PACKAGES" ] || return 1
+  local l
+  for l in ja_JP en_US de_DE; do locale -a 2>/dev/null | grep -qx "$l.utf8" || return 0; done
+  return 1
+}
+
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ] && ! test_locales_missing; then exit 0; fi
 
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
@@ -33,3 +42,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -q --no-install-recommends $missing
+if test_locales_missing; then
+  for l in ja_JP en_US de_DE; do $SUDO sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen; done
+  $SUDO locale-gen
+fi

@@ -5,8 +5,10 @@
 # 106 puts them; a strength chosen with the mouse and START starting a match
 # at it; Escape back to the menu and EXIT ending the program.
 #
-#   dialog_wine_test.sh path/to/velmora.exe
+#   dialog_wine_test.sh path/to/velmora.exe [ja|en]
 #
+# The second argument sets Wine's language: Japanese (the default) shows the
+# Japanese menu, English the English one, with the same layout.
 # Needs DISPLAY and WINEPREFIX as tools/wine-env.sh sets them (exit 77 skips
 # the test without a display). Screenshots are kept in $VELMORA_SHOTS, by
 # default ./ui-wine, for looking at.
@@ -16,7 +18,13 @@ EXE=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 PICTURES=$HERE/../../res/pictures
 SHOTS=${VELMORA_SHOTS:-$PWD/ui-wine}
-MENU_TITLE="「ヴェルモラ」 ゲームメニュー"
+# Only Wine gets the locale, so the X tools here keep reading UTF-8 titles.
+case ${2:-ja} in
+  ja) WINE_LANG=ja_JP.UTF-8 MENU_TITLE="「ヴェルモラ」 ゲームメニュー" ;;
+  en) WINE_LANG=en_US.UTF-8 MENU_TITLE="Velmora Game Menu" ;;
+  *) echo "unknown language $2"; exit 2 ;;
+esac
+SHOTS=$SHOTS/${2:-ja}
 APP_PID=
 
 xdpyinfo >/dev/null 2>&1 || { echo "no display: skipped"; exit 77; }
@@ -88,7 +96,7 @@ uy() { muldiv "$1" "$BY" 8; }
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 # ---- the splash screens -------------------------------------------------------
-(cd "$(dirname "$EXE")" && exec wine "$(basename "$EXE")") </dev/null >/dev/null 2>&1 &
+(cd "$(dirname "$EXE")" && LANG=$WINE_LANG LC_ALL=$WINE_LANG exec wine "$(basename "$EXE")") </dev/null >/dev/null 2>&1 &
 APP_PID=$!
 
 # A splash is a window without a title, the size of its 376 x 300 picture; its

@@ -4,18 +4,32 @@
 VELMORA_TITLE="Tundrel 「 ヴェルモラ 」"
 
 # start_velmora EXE: starts the program in its own folder; its exit code goes to $VELMORA_RC.
+# $VELMORA_WINE_LANG, when set, is the locale Wine runs the program in (its UI
+# language); only Wine gets it, so the X tools here keep reading UTF-8 titles.
 start_velmora() {
   VELMORA_RC=$(mktemp)
   rm -f "$VELMORA_RC"
-  local exe=$1
-  (cd "$(dirname "$exe")" && wine "$(basename "$exe")" </dev/null >/dev/null 2>&1; echo $? >"$VELMORA_RC") &
+  local exe=$1 lang=${VELMORA_WINE_LANG:-${LANG:-C}}
+  (cd "$(dirname "$exe")" && LANG=$lang LC_ALL=$lang wine "$(basename "$exe")" </dev/null >/dev/null 2>&1
+    echo $? >"$VELMORA_RC") &
 }
 
-# wait_window NAME [SECONDS]: prints the first X window whose name matches.
+# find_window REGEX: the first top-level X window whose name matches the
+# extended regular expression. xwininfo reads the UTF-8 name, which Wine sets
+# in every locale (the Latin-1 name may hold question marks instead).
+find_window() {
+  xwininfo -root -children 2>/dev/null | grep -E -- "^ *0x[0-9a-f]+ \"[^\"]*($1)[^\"]*\":" | awk '{print $1}' | head -n 1
+}
+
+# window_name ID: the window's UTF-8 name.
+window_name() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: [^ ]* "\(.*\)"$/\1/p'; }
+
+# wait_window NAME [SECONDS]: prints the first X window whose name contains NAME.
 wait_window() {
-  local name=$1 tries=$(( ${2:-20} * 5 )) w=""
+  local name tries=$(( ${2:-20} * 5 )) w=""
+  name=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')
   for _ in $(seq 1 "$tries"); do
-    w=$(xdotool search --name "$name" 2>/dev/null | head -n 1)
+    w=$(find_window "$name")
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.2
   done
@@ -80,7 +94,8 @@ client_origin() {
 }
 
 # ---- the menu, driven with the mouse --------------------------------------------
-MENU_TITLE_PART="ゲームメニュー"
+# The menu's title in Japanese or in English, as Wine's language chooses.
+MENU_TITLE_PART="ゲームメニュー|Game Menu"
 
 # Wine takes a click only once the pointer has been over the window a moment.
 pointer_click() {
@@ -104,7 +119,7 @@ menu_click() {  # menu-window unit-x unit-y
 reach_menu_titled() {
   local menu
   for _ in $(seq 1 60); do
-    menu=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+    menu=$(find_window "$1")
     [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
     xdotool mousemove 512 384 click 1 2>/dev/null
     sleep 0.5
@@ -121,7 +136,7 @@ menu_button_titled() {  # title menu-window unit-x unit-y
   for _ in 1 2 3; do
     menu_click "$@"
     sleep 1
-    xdotool search --name "$title" >/dev/null 2>&1 || return 0
+    [ -n "$(find_window "$title")" ] || return 0
   done
   return 1
 }

@@ -31,7 +31,7 @@ pointer_click() {
 reach_menu() {
   local menu
   for _ in $(seq 1 60); do
-    menu=$(xdotool search --name "$MENU_TITLE" 2>/dev/null | head -n 1)
+    menu=$(find_window "$MENU_TITLE")
     [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
     xdotool mousemove 512 384 click 1 2>/dev/null
     sleep 0.5
@@ -46,7 +46,7 @@ menu_button() {  # menu-window unit-x unit-y
   for _ in 1 2 3; do
     menu_click "$@"
     sleep 1
-    xdotool search --name "$MENU_TITLE" >/dev/null 2>&1 || return 0
+    [ -n "$(find_window "$MENU_TITLE")" ] || return 0
   done
   return 1
 }

@@ -29,7 +29,7 @@ menu_start() {  # START at (277, 112) of the menu's 319 x 151 dialog units
     mh=$(echo "$info" | awk '/Height:/ {print $2}')
     pointer_click $((mx + $2 * mw / 319)) $((my + $3 * mh / 151))
     sleep 1
-    xdotool search --name "$MENU_TITLE" >/dev/null 2>&1 || return 0
+    [ -n "$(find_window "$MENU_TITLE")" ] || return 0
   done
   return 1
 }
@@ -37,7 +37,7 @@ menu_start() {  # START at (277, 112) of the menu's 319 x 151 dialog units
 reach_menu() {
   local menu
   for _ in $(seq 1 60); do
-    menu=$(xdotool search --name "$MENU_TITLE" 2>/dev/null | head -n 1)
+    menu=$(find_window "$MENU_TITLE")
     [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
     xdotool mousemove 512 384 click 1 2>/dev/null
     sleep 0.5

@@ -3,7 +3,9 @@
 # whose path has spaces and Japanese characters, and the installer run
 # silently, twice (the second run repairs), then its uninstaller. From both
 # places the program plays to the first frame of a match, with the first
-# round's rink picture, and EXIT ends it with exit code 0.
+# round's rink picture, and EXIT ends it with exit code 0. The ZIP's copy runs
+# with Wine in German, so it must show the English menu; the installed one in
+# Japanese, with the Japanese menu.
 #
 #   release_test.sh BUILD_DIR VERSION
 #
@@ -34,13 +36,15 @@ shows_round() {  # shot round-file
   [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -le 3072 ]
 }
 
-# Starts the program, clicks the splashes away, START, checks the first frame
-# of the match, Escape back to the menu, EXIT; the exit code must be 0.
-play_first_frame() {  # exe shot-name
+# Starts the program with Wine in a language, clicks the splashes away, checks
+# the menu's title, START, checks the first frame of the match, Escape back to
+# the menu, EXIT; the exit code must be 0.
+play_first_frame() {  # exe shot-name locale menu-title
   local main menu rc
-  start_velmora "$1"
+  VELMORA_WINE_LANG=$3 start_velmora "$1"
   main=$(wait_window "$VELMORA_TITLE" 30) || fail "$2: no main window"
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$2: no menu"
+  [ "$(window_name "$menu")" = "$4" ] || fail "$2: in $3 the menu is '$(window_name "$menu")'"
   client_origin "$main"
   menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "$2: START did not close the menu"
   sleep 0.5
@@ -52,7 +56,7 @@ play_first_frame() {  # exe shot-name
   menu_button_titled "$MENU_TITLE_PART" "$menu" 277 132 || fail "$2: EXIT did not close the menu"
   rc=$(wait_exit 15) || fail "$2: the program did not end"
   [ "$rc" = 0 ] || fail "$2: exit code $rc"
-  echo "ok: $2: the first frame of a match with round 1's rink, EXIT ends with 0"
+  echo "ok: $2: menu '$4' in $3, the first frame of a match with round 1's rink, EXIT ends with 0"
 }
 
 # ---- the ZIP ----------------------------------------------------------------------
@@ -63,7 +67,7 @@ mkdir -p "$DEST"
 [ "$(cd "$DEST/$NAME" && ls | sort)" = "$(echo $FILES | tr ' ' '\n' | sort)" ] ||
   fail "the ZIP holds $(cd "$DEST/$NAME" && ls | tr '\n' ' ')"
 echo "ok: the ZIP holds one folder with $FILES"
-play_first_frame "$DEST/$NAME/velmora.exe" zip
+play_first_frame "$DEST/$NAME/velmora.exe" zip de_DE.UTF-8 "Velmora Game Menu"
 
 # ---- the installer ----------------------------------------------------------------
 C=$WINEPREFIX/drive_c
@@ -93,7 +97,7 @@ install_silently
 [ "$(ls "$SHORTCUTS" | grep -c -i velmora)" = 1 ] || fail "a second shortcut: $(ls "$SHORTCUTS")"
 echo "ok: the second run repaired the installation and duplicated nothing"
 
-play_first_frame "$INSTALLED/velmora.exe" installed
+play_first_frame "$INSTALLED/velmora.exe" installed ja_JP.UTF-8 "「ヴェルモラ」 ゲームメニュー"
 
 # The uninstaller runs from a copy of itself and returns at once: wait for it.
 wine "$INSTALLED/Uninstall.exe" /S </dev/null >/dev/null 2>&1

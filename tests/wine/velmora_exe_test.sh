@@ -10,7 +10,7 @@ w=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
 # The window shows as soon as it is made, a moment before it is sized.
 for _ in $(seq 1 25); do [ "$(client_size "$w")" = 600x440 ] && break; sleep 0.2; done
 [ "$(client_size "$w")" = 600x440 ] || fail "client area is $(client_size "$w")"
-[ "$(xdotool getwindowname "$w")" = "$VELMORA_TITLE" ] || fail "title is $(xdotool getwindowname "$w")"
+[ "$(window_name "$w")" = "$VELMORA_TITLE" ] || fail "title is $(window_name "$w")"
 
 # (What the window's frame offers is checked during play, when no dialog has
 # disabled the window: see play_test.sh.)
@@ -22,7 +22,7 @@ for _ in $(seq 1 25); do [ "$(client_size "$w")" = 600x440 ] && break; sleep 0.2
 # never used, so a menu that opens means the main window's Escape did nothing.
 for _ in $(seq 1 20); do
   running || break
-  xdotool search --name "$MENU_TITLE" >/dev/null 2>&1 && fail "the menu opened: Escape to the main window did not end the program"
+  [ -n "$(find_window "$MENU_TITLE")" ] && fail "the menu opened: Escape to the main window did not end the program"
   xdotool mousemove 512 384 click 1 2>/dev/null
   xdotool key --window "$w" --repeat 40 --repeat-delay 5 Escape 2>/dev/null
   sleep 0.5

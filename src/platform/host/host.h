@@ -12,7 +12,8 @@
 namespace host {
 
 // Puts the whole stand-in back to its start state: no windows, empty queue,
-// clock at 0, no records, default settings (one wave device, code page 65001).
+// clock at 0, no records, default settings (one wave device, code page 65001,
+// Japanese user interface).
 // Called by a test before it starts a scenario.
 void Reset();
 
@@ -40,14 +41,23 @@ bool TimedOut();
 void SetCommandLine(const std::string& line);
 void SetModulePath(const std::string& path);  // what GetModuleFileNameA gives
 void SetCodePage(UINT codePage);              // 932 or 65001 for the lead-byte test
+// The user's UI language, which chooses among the languages of a resource as
+// FindResourceA does: language-neutral, then this language, then its primary
+// language with no sublanguage, then US English, then the neutral default,
+// then the first one there is.
+void SetUiLanguage(LANGID language);
 void SetWaveDevices(UINT count);
 // The compiled resource file (.res) that FindResourceA reads.
 bool LoadResourceFile(const std::string& path);
 // The same from the bytes of a compiled resource file (the native program's own).
 bool LoadResourceData(const uint8_t* data, size_t size);
-// Adds or replaces one resource (a test fixture); an empty type string removes
-// nothing. Earlier data stays valid, as locked resources do for the process.
+// Adds or replaces one resource (a test fixture) in every language it has, so
+// that it is found whatever the UI language; with a language, adds or
+// replaces that language only. Earlier data stays valid, as locked resources
+// do for the process.
 void SetResource(const std::string& type, int id, const std::vector<uint8_t>& data);
+void SetResource(const std::string& type, int id, LANGID language, const std::vector<uint8_t>& data);
+// Removes a resource in every language.
 void RemoveResource(const std::string& type, int id);
 // Frees the data of replaced and removed resources. A fuzz target calls it
 // between runs, when no pointer from LockResource is held any more.

@@ -96,6 +96,7 @@ struct State {
     std::string modulePath = OwnPath();
     std::string commandLine = '"' + OwnPath() + '"';
     UINT codePage = 65001;
+    LANGID uiLanguage = 0x0411;  // Japanese
     UINT waveDevices = 1;
     std::map<std::string, int> failNext;
 

@@ -86,6 +86,7 @@ void Reset() {
     s.modulePath = OwnPath();
     s.commandLine = '"' + s.modulePath + '"';
     s.codePage = 65001;
+    s.uiLanguage = 0x0411;
     s.waveDevices = 1;
     s.failNext.clear();
     CloseFonts();
@@ -103,6 +104,7 @@ bool TimedOut() { return S().timedOut; }
 void SetCommandLine(const std::string& line) { S().commandLine = line; }
 void SetModulePath(const std::string& path) { S().modulePath = path; }
 void SetCodePage(UINT codePage) { S().codePage = codePage; }
+void SetUiLanguage(LANGID language) { S().uiLanguage = language; }
 void SetWaveDevices(UINT count) { S().waveDevices = count; }
 void FailNext(const std::string& call) { ++S().failNext[call]; }
 

@@ -17,9 +17,14 @@ struct ResName {
     bool operator==(const ResName& o) const { return id == o.id && text == o.text; }
 };
 
+constexpr LANGID LANGUAGE_NEUTRAL = 0x0000;
+constexpr LANGID NEUTRAL_DEFAULT = 0x0400;
+constexpr LANGID US_ENGLISH = 0x0409;
+
 struct Resource {
     ResName type;
     ResName name;
+    LANGID language = US_ENGLISH;  // what the resource compiler gives an untagged one
     std::vector<uint8_t> data;
 };
 
@@ -81,13 +86,48 @@ bool ReadName(const std::vector<uint8_t>& b, size_t& at, size_t end, ResName& ou
 void Put(std::unique_ptr<Resource> res) {
     auto& live = R().live;
     for (auto& r : live) {
-        if (r->type == res->type && r->name == res->name) {
+        if (r->type == res->type && r->name == res->name && r->language == res->language) {
             R().retired.push_back(std::move(r));
             r = std::move(res);
             return;
         }
     }
     live.push_back(std::move(res));
+}
+
+// Every language of one type and name goes; their data stays valid.
+void RetireAll(const ResName& type, int id) {
+    auto& live = R().live;
+    for (auto it = live.begin(); it != live.end();) {
+        if ((*it)->type == type && (*it)->name.id == id) {
+            R().retired.push_back(std::move(*it));
+            it = live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The language order of the system's resource loader for a thread whose UI
+// language is `ui`: neutral, the UI language, its primary language alone, US
+// English, the neutral default; failing all, the lowest language there is.
+Resource* PickLanguage(const ResName& type, const ResName& name, LANGID ui) {
+    const LANGID order[] = {LANGUAGE_NEUTRAL, ui, static_cast<LANGID>(ui & 0x3FF), US_ENGLISH, NEUTRAL_DEFAULT};
+    Resource* lowest = nullptr;
+    Resource* best = nullptr;
+    size_t bestRank = std::size(order);
+    for (auto& r : R().live) {
+        if (!(r->type == type && r->name == name)) continue;
+        if (!lowest || r->language < lowest->language) lowest = r.get();
+        for (size_t rank = 0; rank < bestRank; ++rank) {
+            if (r->language == order[rank]) {
+                best = r.get();
+                bestRank = rank;
+                break;
+            }
+        }
+    }
+    return best ? best : lowest;
 }
 
 }  // namespace
@@ -124,6 +164,10 @@ bool host::LoadResourceData(const uint8_t* data, size_t size) {
         auto res = std::make_unique<Resource>();
         size_t p = at + 8;
         if (!ReadName(b, p, headerEnd, res->type) || !ReadName(b, p, headerEnd, res->name)) return false;
+        // After the names, on a 4-byte boundary: data version, memory flags, language.
+        p = at + ((p - at + 3) & ~size_t(3));
+        if (p + 8 > headerEnd) return false;
+        res->language = U16(b, p + 6);
         res->data.assign(b.begin() + headerEnd, b.begin() + headerEnd + dataSize);
         // The file starts with an empty entry (type and name 0).
         if (!(res->type.id == 0 && dataSize == 0)) Put(std::move(res));
@@ -132,26 +176,25 @@ bool host::LoadResourceData(const uint8_t* data, size_t size) {
     return true;
 }
 
-void host::SetResource(const std::string& type, int id, const std::vector<uint8_t>& data) {
+void host::SetResource(const std::string& type, int id, LANGID language, const std::vector<uint8_t>& data) {
     EnsureResourcesLoaded();
     auto res = std::make_unique<Resource>();
     res->type = FromArg(type.c_str());
     res->name.id = id;
+    res->language = language;
     res->data = data;
     Put(std::move(res));
 }
 
+void host::SetResource(const std::string& type, int id, const std::vector<uint8_t>& data) {
+    EnsureResourcesLoaded();
+    RetireAll(FromArg(type.c_str()), id);
+    SetResource(type, id, US_ENGLISH, data);
+}
+
 void host::RemoveResource(const std::string& type, int id) {
     EnsureResourcesLoaded();
-    ResName t = FromArg(type.c_str());
-    auto& live = R().live;
-    for (auto it = live.begin(); it != live.end(); ++it) {
-        if ((*it)->type == t && (*it)->name.id == id) {
-            R().retired.push_back(std::move(*it));
-            live.erase(it);
-            return;
-        }
-    }
+    RetireAll(FromArg(type.c_str()), id);
 }
 
 void host::DropRetiredResources() { R().retired.clear(); }
@@ -159,11 +202,7 @@ void host::DropRetiredResources() { R().retired.clear(); }
 HRSRC FindResourceA(HMODULE, LPCSTR name, LPCSTR type) {
     EnsureResourcesLoaded();
     if (!name || !type) return nullptr;
-    const ResName n = FromArg(name);
-    const ResName t = FromArg(type);
-    for (auto& r : R().live)
-        if (r->type == t && r->name == n) return reinterpret_cast<HRSRC>(r.get());
-    return nullptr;
+    return reinterpret_cast<HRSRC>(PickLanguage(FromArg(type), FromArg(name), S().uiLanguage));
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) { return resource; }

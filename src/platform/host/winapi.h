@@ -30,6 +30,7 @@ typedef intptr_t LRESULT;
 typedef WORD ATOM;
 typedef DWORD COLORREF;
 typedef DWORD* LPDWORD;
+typedef WORD LANGID;
 
 #define WINAPI
 #define CALLBACK
