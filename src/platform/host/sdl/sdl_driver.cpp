@@ -181,6 +181,15 @@ bool Driver::Open(std::string* error) {
         *error = std::string("cannot open a display: ") + SDL_GetError();
         return false;
     }
+    // SDL falls back to drawing off screen when there is no display; a player
+    // would see nothing, so only an explicit SDL_VIDEODRIVER may choose it.
+    const char* video = SDL_GetCurrentVideoDriver();
+    const bool invisible = video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        *error = "cannot open a display: no X11 or Wayland display (is DISPLAY set?)";
+        SDL_Quit();
+        return false;
+    }
     SDL_Rect usable = {0, 0, CLIENT_W, CLIENT_H};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     m_scale = FittingScale(usable.w, usable.h);

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Bad surroundings of the native program: no display, no Japanese font, no
+# audio device, no round files or help beside it.
+set -u
+. "$(dirname "$0")/lib.sh"
+PROGRAM=$1
+PICTURES=$(cd "$(dirname "$0")/../../res/pictures" && pwd)
+OUT=${VELMORA_SHOTS:-$PWD/faults-native}
+mkdir -p "$OUT"
+
+# No display: a message on stderr, exit code 1.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$PROGRAM" </dev/null >/dev/null 2>"$OUT/nodisplay.err" || status=$?
+[ "$status" = 1 ] || fail "exit code $status without a display"
+grep -q "cannot open a display" "$OUT/nodisplay.err" || fail "no message without a display: $(cat "$OUT/nodisplay.err")"
+echo "ok: no display: $(grep velmora: "$OUT/nodisplay.err")"
+
+start_display 1024 768
+
+# No font: fontconfig finds none; the message names the package, and the
+# program ends before any window opens.
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir></fontconfig>\n' "$OUT/no-fonts" >"$OUT/fonts.conf"
+mkdir -p "$OUT/no-fonts"
+status=0
+FONTCONFIG_FILE=$OUT/fonts.conf SDL_AUDIODRIVER=dummy "$PROGRAM" </dev/null >/dev/null 2>"$OUT/nofont.err" || status=$?
+[ "$status" = 1 ] || fail "exit code $status without a font"
+grep -q "fonts-ipafont" "$OUT/nofont.err" || fail "the message names no package: $(cat "$OUT/nofont.err")"
+[ -z "$(xdotool search --name "^Tundrel" 2>/dev/null)" ] || fail "a window opened without a font"
+echo "ok: no font: $(grep velmora: "$OUT/nofont.err")"
+
+# No audio device and no data files: the program alone in a folder, with an
+# audio driver that does not exist, plays to a match and leaves with 0.
+rm -rf "$OUT/alone" && mkdir -p "$OUT/alone" && cp "$PROGRAM" "$OUT/alone/velmora"
+export SDL_AUDIODRIVER=nosuchdriver
+start_velmora "$OUT/alone/velmora"
+main=$(wait_window 20) || fail "no window without audio and data"
+window_geometry "$main"
+convert "$PICTURES/sprites.bmp" -crop 64x64+256+0 +repage -alpha off "$OUT/portrait.png"
+menu_shows() {
+  shot_client "$OUT/menu.png"
+  convert "$OUT/menu.png" -crop 64x64+23+38 +repage "$OUT/p.png"
+  [ "$(differing_pixels "$OUT/p.png" "$OUT/portrait.png")" = 0 ]
+}
+shown=no
+for _ in $(seq 1 40); do menu_shows && { shown=yes; break; }; click_client 300 220; sleep 0.3; done
+[ "$shown" = yes ] || fail "no menu without audio and data"
+click_client 416 169   # START
+sleep 1
+click_client 520 301   # HELP, with no help page beside the program
+sleep 0.5
+shot_client "$OUT/no-data.png"
+xdotool key Escape
+for _ in $(seq 1 30); do menu_shows && break; sleep 0.3; done
+click_client 416 199   # EXIT
+rc=$(wait_exit 15) || fail "EXIT did not end the program"
+[ "$rc" = 0 ] || fail "exit code $rc without audio and data"
+echo "PASS: no display and no font end with a message; no audio and no data files play on silently"
