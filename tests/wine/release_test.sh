@@ -3,7 +3,9 @@
 # whose path has spaces and Japanese characters, and the installer run
 # silently, twice (the second run repairs), then its uninstaller. From both
 # places the program plays to the first frame of a match, with the first
-# round's rink picture, and EXIT ends it with exit code 0. The ZIP's copy runs
+# round's rink picture, and EXIT ends it with exit code 0. Unpacked under a
+# path too long for the program's directory, it plays the same without the
+# round pictures. The ZIP's copy runs
 # with Wine in German, so it must show the English menu; the installed one in
 # Japanese, with the Japanese menu.
 #
@@ -37,9 +39,10 @@ shows_round() {  # shot round-file
 }
 
 # Starts the program with Wine in a language, clicks the splashes away, checks
-# the menu's title, START, checks the first frame of the match, Escape back to
-# the menu, EXIT; the exit code must be 0.
-play_first_frame() {  # exe shot-name locale menu-title
+# the menu's title, START, checks the first frame of the match (with the first
+# round's rink picture, or without it for "no-round"), Escape back to the
+# menu, EXIT; the exit code must be 0.
+play_first_frame() {  # exe shot-name locale menu-title [no-round]
   local main menu rc
   VELMORA_WINE_LANG=$3 start_velmora "$1"
   main=$(wait_window "$VELMORA_TITLE" 30) || fail "$2: no main window"
@@ -50,13 +53,22 @@ play_first_frame() {  # exe shot-name locale menu-title
   sleep 0.5
   import -window root "$SHOTS/$2.png"
   shows_frame "$SHOTS/$2.png" $((CX + 320)) $((CY + 173)) 0 128 264 64 || fail "$2: no ROUND 1 banner"
-  shows_round "$SHOTS/$2.png" "$(dirname "$1")/data1.dat" || fail "$2: the rink is not the first round's picture"
+  if [ "${5:-}" = no-round ]; then
+    ! shows_round "$SHOTS/$2.png" "$(dirname "$1")/data1.dat" || fail "$2: the round picture was read from a cut directory"
+    local n
+    n=$(differs_from_screen "$SHOTS/$2.png" 18 5 300 400)
+    [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -le 3072 ] || fail "$2: the rink is not the main screen's own ($n pixels differ)"
+  else
+    shows_round "$SHOTS/$2.png" "$(dirname "$1")/data1.dat" || fail "$2: the rink is not the first round's picture"
+  fi
   xdotool mousemove --sync $((CX + 300)) $((CY + 200)) key Escape
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$2: Escape did not bring back the menu"
   menu_button_titled "$MENU_TITLE_PART" "$menu" 277 132 || fail "$2: EXIT did not close the menu"
   rc=$(wait_exit 15) || fail "$2: the program did not end"
   [ "$rc" = 0 ] || fail "$2: exit code $rc"
-  echo "ok: $2: menu '$4' in $3, the first frame of a match with round 1's rink, EXIT ends with 0"
+  local rink="with round 1's rink"
+  [ "${5:-}" = no-round ] && rink="without a round picture"
+  echo "ok: $2: menu '$4' in $3, the first frame of a match $rink, EXIT ends with 0"
 }
 
 # ---- the ZIP ----------------------------------------------------------------------
@@ -68,6 +80,14 @@ mkdir -p "$DEST"
   fail "the ZIP holds $(cd "$DEST/$NAME" && ls | tr '\n' ' ')"
 echo "ok: the ZIP holds one folder with $FILES"
 play_first_frame "$DEST/$NAME/velmora.exe" zip de_DE.UTF-8 "Velmora Game Menu"
+
+# A folder whose path is longer than the program keeps for its directory: the
+# round pictures and the help are skipped, and the game plays on without them.
+LONG="$WORK/long"
+for _ in 1 2 3 4 5 6; do LONG="$LONG/a-folder-name-of-forty-characters-------"; done
+mkdir -p "$LONG"
+(cd "$LONG" && unzip -q "$WORK/pkg/$NAME.zip") || fail "cannot unpack the ZIP into a long path"
+play_first_frame "$LONG/$NAME/velmora.exe" long-path C.UTF-8 "Velmora Game Menu" no-round
 
 # ---- the installer ----------------------------------------------------------------
 C=$WINEPREFIX/drive_c
