@@ -29,3 +29,26 @@ add_executable(velmora ${CMAKE_SOURCE_DIR}/src/platform/host/sdl/native_main.cpp
 target_link_libraries(velmora PRIVATE velmora_sdl)
 target_compile_definitions(velmora PRIVATE VELMORA_DATA_FROM_BIN="${VELMORA_DATA_FROM_BIN}")
 add_dependencies(velmora velmora_data)
+
+# Installed: the program, its data folder, a desktop entry and the icon's sizes.
+install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${VELMORA_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 32 48 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/res/icons/velmora-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
+endforeach()
+
+# cpack -G DEB: a Debian package depending on Debian's own packages.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR Tundrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Table air hockey against five computer opponents")
+set(CPACK_PACKAGE_CONTACT "Tundrel <velmora@tundrel.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0, libfontconfig1, libc6, libstdc++6, fonts-ipafont-gothic | fonts-ipafont | fonts-noto-cjk")
+set(CPACK_STRIP_FILES TRUE)
+include(CPack)

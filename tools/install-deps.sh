@@ -3,6 +3,7 @@
 # when any of them is missing. Needs root (or sudo) only when it installs.
 #   tools/install-deps.sh          everything (build, Wine, tests, fuzzing)
 #   tools/install-deps.sh play     only what playing under Wine needs
+#   tools/install-deps.sh native   only what building and playing the native program needs
 #   tools/install-deps.sh package  only what making the Windows release packages needs
 set -euo pipefail
 
@@ -10,8 +11,12 @@ PLAY_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x
 PACKAGE_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis"
 TEST_PACKAGES="$PLAY_PACKAGES nsis unzip locales g++ clang pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xdotool imagemagick procps"
 
+# The native program: the resource compiler comes with the MinGW binutils.
+NATIVE_PACKAGES="cmake ninja-build g++ binutils-mingw-w64-x86-64 pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont"
+
 packages=$TEST_PACKAGES
 [ "${1:-}" = "play" ] && packages=$PLAY_PACKAGES
+[ "${1:-}" = "native" ] && packages=$NATIVE_PACKAGES
 [ "${1:-}" = "package" ] && packages=$PACKAGE_PACKAGES
 
 # The Wine checks run the program in Japanese, English and German: those

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds Velmora for Windows if needed and starts it: directly on Windows
-# (Git Bash or MSYS2), under Wine elsewhere. Installs missing Debian packages.
+# Builds Velmora if needed and starts it: on Linux the native program (SDL2),
+# with --wine the Windows program under Wine; on Windows (Git Bash or MSYS2)
+# the Windows program. Installs missing Debian packages.
+#   tools/play.sh          tools/play.sh --wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,14 @@ case "$(uname -s)" in
     exit 1
     ;;
 esac
+
+if [ "$(uname -s)" = Linux ] && [ "${1:-}" != "--wine" ]; then
+  tools/install-deps.sh native
+  cmake -S . -B build/play-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
+    -DVELMORA_NATIVE_PROGRAM=ON >/dev/null
+  ninja -C build/play-native velmora velmora_data
+  exec build/play-native/bin/velmora
+fi
 
 tools/install-deps.sh play
 cmake -S . -B build/play -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \

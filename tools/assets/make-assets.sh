@@ -25,6 +25,7 @@ if [ -n "$missing" ]; then
 fi
 
 python3 "$here/make_pictures.py" "$root"
+python3 "$here/icon_pngs.py" "$root/res/velmora.ico" "$root/res/icons"
 python3 "$here/make_sounds.py" "$root"
 
 # What to look at after every change: nothing here is committed.
