@@ -7,6 +7,7 @@
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
 #include "resource.h"
+#include "sound/sound.h"
 #include "tasks/task_list.h"
 #include "ui/settings_dialog.h"
 #include "ui/splash.h"
@@ -52,6 +53,13 @@ void LoadMainPictures() {
 void EnterMenu() {
     g_taskList.Clear();
     g_spriteList.RemoveAll();
+    // Nothing of the match outlives it: its last sound would cut the menu's
+    // START sound in this same frame, and the frame after the menu draws a
+    // new scene on a new back buffer, so it must be a full one that knows no
+    // removed sprite.
+    g_pendingSound = 0;
+    g_drawMode = DRAW_FULL;
+    g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;
     if (RunSettingsDialog(g_hWnd) == IDOK) {
         g_round = 0;
         g_comScore = 0;

@@ -6,8 +6,11 @@
 #include "game/puck.h"
 #include "game/rally.h"
 #include "game/settings.h"
+#include "gfx/frames.h"
+#include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "resource.h"
+#include "sound/sound.h"
 #include "tasks/task_list.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +150,41 @@ TEST(GameFlow, EveryStateOfPlayLeavesForTheMenuOrQuits) {
             EXPECT_EQ(g_matchLength, 2);
             EXPECT_EQ(g_comLevel, 4);
             EXPECT_EQ(CountTasks(), 6);
+        }
+    }
+}
+
+// Leaving a running rally for the menu leaves nothing of it behind: its last
+// sound does not cut the menu's START sound, the first frame after the menu is
+// a full one, and an EXIT draws none of the removed game sprites.
+TEST(GameFlow, TheMenuLeavesNothingOfARunningRallyBehind) {
+    for (const bool start : {true, false}) {
+        SCOPED_TRACE(start ? "START" : "EXIT");
+        StartProgram({});
+        Click(PAUSE_BUTTON_X, PAUSE_BUTTON_Y);
+        Frames(5);
+        ASSERT_EQ(g_paused, 0);
+        ASSERT_EQ(g_drawMode, DRAW_DIRTY);
+        const int32_t malletX = g_playerMalletSprite->x, malletY = g_playerMalletSprite->y;
+        g_pendingSound = SE_WALL;  // a bounce in the last frame of play
+        host::ClearSoundCalls();
+        AnswerMenuWith({.start = start});
+        PressEscape();
+        Frame();
+        ASSERT_EQ(MenusOpened(), 2);
+        EXPECT_EQ(g_pendingSound, 0);
+        for (const host::SoundCall& call : host::SoundCalls())
+            EXPECT_NE(call.sound, g_waveData[SE_WALL - 1]) << "the rally's sound played after the menu";
+        if (start) {
+            ASSERT_FALSE(host::SoundCalls().empty());
+            EXPECT_EQ(host::SoundCalls().back().sound, g_waveData[SE_START - 1]);
+            // The new match shows whole: its START label, not the old PAUSE.
+            EXPECT_TRUE(ShowsBackground(105, 411, 128, 24));
+            EXPECT_TRUE(ShowsFrame(FRAME_ROUND_BANNER, 320, 173));
+        } else {
+            EXPECT_TRUE(QuitPosted());
+            EXPECT_EQ(g_playerMalletSprite, nullptr);
+            EXPECT_TRUE(ShowsBackground(malletX, malletY, 32, 32)) << "a removed mallet was drawn";
         }
     }
 }
