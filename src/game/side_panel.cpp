@@ -115,10 +115,13 @@ int32_t UpdateButton() {
                 pressed = g_soundOn;
             }
         } else if (pressed == 0) {
-            if (g_input.pressed) pressed = 1;
+            // A press and a release latched in one frame (a quick tap) are a
+            // whole click: press, then release inside.
+            if (g_input.pressed && g_input.released)
+                DoButtonAction();
+            else if (g_input.pressed)
+                pressed = 1;
         } else if (g_input.released) {
-            // A press and release latched in one frame only press: the
-            // action needs a release seen after the press.
             DoButtonAction();
             pressed = 0;
         }

@@ -328,11 +328,8 @@ TEST(SidePanel, ButtonsActOnReleaseInsideAndSoundOnPress) {
     EXPECT_TRUE(ShowsBackground(456, 285, 128, 32));
     EXPECT_TRUE(host::HelpCalls().empty());
 
-    // A press and release latched in one frame only press the button.
+    // A press and release latched in one frame (a quick tap) are a whole click.
     Click(460, 290);
-    Frame();
-    EXPECT_TRUE(host::HelpCalls().empty());
-    Release(460, 290);
     Frame();
     ASSERT_EQ(host::HelpCalls().size(), 1u);
     EXPECT_EQ(host::HelpCalls()[0].api, "ShellExecuteA open");  // no Windows Help file beside the program
@@ -354,6 +351,29 @@ TEST(SidePanel, ButtonsActOnReleaseInsideAndSoundOnPress) {
     EXPECT_EQ(g_soundOn, 1);
     Frame();
     EXPECT_TRUE(ShowsFrame(FRAME_SOUND_LIT, 456, 321));
+}
+
+// A quick tap on NEW GAME or EXIT acts at once; on SOUND it flips once; on
+// START/PAUSE it starts play.
+TEST(SidePanel, AQuickTapIsAWholeClick) {
+    StartProgram({});
+    Click(470, 365);  // NEW GAME
+    Frame();
+    EXPECT_EQ(g_gameState, GS_MENU);
+    Frame();
+    EXPECT_EQ(MenusOpened(), 2);
+
+    Click(500, 330);  // SOUND
+    Frame();
+    EXPECT_EQ(g_soundOn, 0);
+    Click(PAUSE_BUTTON_X, PAUSE_BUTTON_Y);
+    Frame();
+    EXPECT_EQ(g_paused, 0);
+
+    Click(470, 400);  // EXIT
+    Frame();
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST(SidePanel, ButtonBoxIsHalfOpen) {
