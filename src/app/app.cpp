@@ -12,6 +12,7 @@
 
 HDC g_windowDC;
 int32_t g_active;
+int32_t g_minimized;
 uint8_t g_mouseDown;
 uint8_t g_mouseUp;
 POINT g_cursorPos;
@@ -19,6 +20,7 @@ POINT g_clientOrigin;
 
 void ResetFrameLatches() {
     g_active = 0;
+    g_minimized = 0;
     g_mouseDown = g_mouseUp = 0;
     g_cursorPos = g_clientOrigin = POINT{0, 0};
 }
@@ -44,9 +46,8 @@ bool RealizeAndRepaint(HWND window) {
 
 }  // namespace
 
-// Called by WinMain with the whole command line. Bytes that would not fit are
-// not stored, so an overlong line yields the longest stored prefix that ends
-// in a backslash (or a single backslash).
+// Bytes that would not fit are not stored, so an overlong path yields the
+// longest stored prefix that ends in a backslash (or a single backslash).
 void GetProgramDirectory(const char* line) {
     constexpr size_t LAST = sizeof g_appDir - 2;  // room for the closing backslash and zero
     size_t out = 0;
@@ -73,7 +74,17 @@ void GetProgramDirectory(const char* line) {
     g_appDir[cut + 1] = '\0';
 }
 
-// Called by WinMain; a null handle means the window could not be made.
+// Called by WinMain. A path cut short by the buffer is still scanned, by the
+// same rules as one that fits; Windows XP leaves such a path unterminated.
+void ReadProgramDirectory() {
+    char path[APP_DIR_SIZE];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    path[length < sizeof path ? length : sizeof path - 1] = '\0';
+    GetProgramDirectory(path);
+}
+
+// Called by WinMain; a null handle means the window could not be made, and
+// then neither the window nor its class is left behind.
 HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
@@ -92,8 +103,17 @@ HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     HWND window = CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
                                   nullptr, nullptr, instance, nullptr);
     g_windowDC = window ? GetDC(window) : nullptr;
-    if (!window) return nullptr;
-    if (!SizeClientArea(window, CLIENT_WIDTH, CLIENT_HEIGHT)) return nullptr;
+    if (!window || !SizeClientArea(window, CLIENT_WIDTH, CLIENT_HEIGHT)) {
+        if (window) {
+            DestroyWindow(window);
+            // Its WM_DESTROY asked to quit a loop that never started.
+            MSG quit;
+            PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        }
+        g_windowDC = nullptr;
+        UnregisterClassA(WINDOW_CLASS, instance);
+        return nullptr;
+    }
 
     UpdateWindow(window);
     ShowWindow(window, showCommand);
@@ -154,7 +174,7 @@ int32_t RunMainLoop() {
             continue;
         }
         lastFrame = now;  // the leftover of the step is dropped, also while inactive
-        if (g_active == 1) RunFrame();
+        if (g_active == 1 && g_minimized == 0) RunFrame();
     }
     timeEndPeriod(1);
     return static_cast<int32_t>(msg.wParam);
@@ -176,6 +196,14 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             g_active = 0;
         }
         return 0;
+    case WM_SIZE:
+        // A window may be minimised while it stays active (Wine sends no
+        // WA_INACTIVE then): play must not go on unseen.
+        if (wParam == SIZE_MINIMIZED)
+            g_minimized = 1;
+        else if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)
+            g_minimized = 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_ERASEBKGND: {
         const int32_t keptMode = g_drawMode;
         g_drawMode = DRAW_FULL;

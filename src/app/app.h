@@ -17,6 +17,8 @@ constexpr int32_t DISPLAY_SCALE = 1;
 // creation to WM_DESTROY; the frame routine presents through it.
 extern HDC g_windowDC;
 extern int32_t g_active;
+// 1 while the window is minimised: frames are skipped then, as while inactive.
+extern int32_t g_minimized;
 // Latched by the window procedure until the end of the frame.
 extern uint8_t g_mouseDown;
 extern uint8_t g_mouseUp;
@@ -26,8 +28,12 @@ extern POINT g_clientOrigin;
 // Returns the globals above to their values at program start.
 void ResetFrameLatches();
 
-// Fills g_appDir with the directory part of the command line, ending in a backslash.
-void GetProgramDirectory(const char* commandLine);
+// Fills g_appDir with the directory part of a path, ending in a backslash.
+void GetProgramDirectory(const char* path);
+// Fills g_appDir from the program's own file (GetModuleFileNameA), so that
+// neither the way it was started nor its arguments change the directory.
+void ReadProgramDirectory();
+
 HWND CreateMainWindow(HINSTANCE instance, int showCommand);
 int32_t SizeClientArea(HWND window, int32_t width, int32_t height);
 void InitDefaults();

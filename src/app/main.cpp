@@ -22,7 +22,7 @@ private:
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     const ComApartment com;
-    GetProgramDirectory(GetCommandLineA());
+    ReadProgramDirectory();
     g_hWnd = CreateMainWindow(instance, showCommand);
     // Without a window there is nothing to show and nothing could end the loop.
     if (!g_hWnd) return 0;

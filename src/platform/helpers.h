@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int32_t APP_DIR_SIZE = 256;
+// The longest Windows path, 260 characters, at up to 3 bytes each in UTF-8,
+// and the closing zero.
+constexpr int32_t APP_DIR_SIZE = 260 * 3 + 1;
 
 // The main window; null until it is made.
 extern HWND g_hWnd;

@@ -203,17 +203,59 @@ TEST_F(App, EraseBeforeTheBackBufferExistsFallsBackToBlack) {
     EXPECT_EQ(host::LiveDCs(), 0);
 }
 
-TEST_F(App, WindowCreationFailuresGiveANullHandle) {
+TEST_F(App, WindowCreationFailuresGiveANullHandleAndLeaveNothingBehind) {
     for (const char* call : {"RegisterClassExA", "CreateWindowExA", "SetWindowPos"}) {
         host::Reset();
         host::FailNext(call);
         EXPECT_EQ(CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW), nullptr) << call;
+        EXPECT_EQ(host::LiveDCs(), 0) << call;
+        MSG msg;
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << call;
+        // No window and no class left: a second try makes the window anew.
+        HWND window = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+        EXPECT_NE(window, nullptr) << call;
     }
+}
+
+// The directory is the program's own, however it was started: by its bare
+// name from a command prompt, or with a file dropped on it.
+TEST_F(App, ProgramDirectoryComesFromTheProgramsOwnPath) {
+    const char* const lines[] = {"velmora.exe", "\"C:\\Games\\Velmora\\velmora.exe\" D:\\Saves\\a.dat",
+                                 "velmora D:\\x\\", ""};
+    for (const char* line : lines) {
+        host::SetModulePath("C:\\Games\\Velmora\\velmora.exe");
+        host::SetCommandLine(line);
+        ReadProgramDirectory();
+        EXPECT_STREQ(g_appDir, "C:\\Games\\Velmora\\") << line;
+    }
+    // A path longer than the buffer is cut by the same rules as one that fits.
+    host::SetModulePath("C:\\" + std::string(APP_DIR_SIZE, 'd') + "\\velmora.exe");
+    ReadProgramDirectory();
+    EXPECT_STREQ(g_appDir, "C:\\");
+}
+
+// Minimised, the window may still be the active one: no frame runs until it
+// is restored, and play goes on from where it was.
+TEST_F(App, NoFramesWhileMinimised) {
+    DWORD restored = 0;
+    Run(3, [&](DWORD) {
+        const DWORD t = host::Now();
+        if (g_frames.size() == 1 && !g_minimized && !restored) SendMessageA(g_hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
+        if (g_minimized && t >= START + 500) {
+            SendMessageA(g_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 440));
+            restored = t;
+        }
+    });
+    ASSERT_EQ(g_frames.size(), 3u);
+    EXPECT_EQ(g_active, 1) << "minimising alone did not deactivate";
+    EXPECT_GT(g_frames[1].time, restored);
+    EXPECT_LE(g_frames[1].time, restored + 21);
+    EXPECT_EQ(g_frames[2].time - g_frames[1].time, 21u);
 }
 
 TEST_F(App, WinMainEndsWithZeroWhenEscapeComesBeforeTheMenu) {
     host::Reset();
-    host::SetCommandLine("\"C:\\Games\\Velmora\\velmora.exe\"");
+    host::SetModulePath("C:\\Games\\Velmora\\velmora.exe");
     host::SetIdleHook([](DWORD) {
         if (host::MainWindow()) host::PressKey(host::MainWindow(), VK_ESCAPE);
     });

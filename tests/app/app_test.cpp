@@ -33,17 +33,28 @@ TEST(ProgramDirectory, TakesEverythingUpToTheLastBackslash) {
 }
 
 TEST(ProgramDirectory, OverlongLineIsCutToAPrefixEndingInABackslash) {
-    const std::string longName(300, 'a');
+    constexpr size_t N = APP_DIR_SIZE;
+    const std::string longName(N + 44, 'a');
     EXPECT_EQ(Dir("C:\\" + longName + "\\prog.exe"), "C:\\");
     EXPECT_EQ(Dir(longName), "\\");
-    EXPECT_EQ(Dir(std::string(400, '\\')), std::string(255, '\\'));
+    EXPECT_EQ(Dir(std::string(N + 150, '\\')), std::string(N - 1, '\\'));
 
-    // The last byte that can still be the closing backslash is byte 254.
-    const std::string fits = std::string(254, 'd') + "\\x.exe";  // backslash stored at 254
-    EXPECT_EQ(Dir(fits), std::string(254, 'd') + "\\");
-    const std::string misses = "C:\\" + std::string(252, 'd') + "\\x.exe";  // backslash would go at 255
+    // The last byte that can still be the closing backslash is byte N - 2.
+    const std::string fits = std::string(N - 2, 'd') + "\\x.exe";  // backslash stored at N - 2
+    EXPECT_EQ(Dir(fits), std::string(N - 2, 'd') + "\\");
+    const std::string misses = "C:\\" + std::string(N - 4, 'd') + "\\x.exe";  // backslash would go at N - 1
     EXPECT_EQ(Dir(misses), "C:\\");
     EXPECT_LT(std::strlen(g_appDir), sizeof g_appDir);
+}
+
+// The longest Windows path holds 260 characters, each up to 3 bytes in UTF-8.
+TEST(ProgramDirectory, HoldsTheLongestPathOfThreeByteCharacters) {
+    std::string folder;
+    for (int i = 0; i < 240; ++i) folder += "\xE3\x83\xB4";  // ヴ
+    EXPECT_EQ(Dir("C:\\" + folder + "\\velmora.exe"), "C:\\" + folder + "\\");
+    std::string longest = "C:\\";
+    for (int i = 0; i < 256; ++i) longest += "\xE3\x83\xB4";
+    EXPECT_EQ(Dir(longest + "\\a"), longest + "\\");  // 260 characters, 772 bytes
 }
 
 TEST(AppDirPath, AppendsForOneCallAndRestores) {
@@ -55,15 +66,16 @@ TEST(AppDirPath, AppendsForOneCallAndRestores) {
     }
     EXPECT_STREQ(g_appDir, "C:\\Velmora\\");
 
-    GetProgramDirectory((std::string(250, 'd') + "\\x").c_str());  // 251 bytes of directory
+    constexpr size_t N = APP_DIR_SIZE;
+    GetProgramDirectory((std::string(N - 6, 'd') + "\\x").c_str());  // N - 5 bytes of directory
     {
         AppDirPath path("data1.dat");
         EXPECT_FALSE(path.Fits());
-        EXPECT_EQ(std::strlen(g_appDir), 251u);
+        EXPECT_EQ(std::strlen(g_appDir), N - 5);
     }
-    EXPECT_EQ(std::strlen(g_appDir), 251u);
+    EXPECT_EQ(std::strlen(g_appDir), N - 5);
     {
-        AppDirPath path("abcd");  // 251 + 4 + the zero is exactly 256
+        AppDirPath path("abcd");  // N - 5 + 4 + the zero is exactly N
         EXPECT_TRUE(path.Fits());
     }
 }

@@ -157,18 +157,20 @@ TEST_F(RoundPicture, TheNextFullFrameShowsTheNewRinkInItsColours) {
 }
 
 TEST_F(RoundPicture, AFailedLoadChangesNothing) {
-    // A directory of 240 bytes: long, yet a short name still fits the 256-byte buffer.
+    // A directory 16 bytes short of the buffer with its backslash: long, yet
+    // a short name still fits.
+    constexpr size_t DIR = APP_DIR_SIZE - 16;
     std::string deep = folder;
     std::vector<std::string> made;
-    while (deep.size() < 240 - 11) {
-        deep += "/" + std::string(std::min<size_t>(40, 240 - 12 - deep.size()), 'd');
+    while (deep.size() < DIR - 11) {
+        deep += "/" + std::string(std::min<size_t>(40, DIR - 12 - deep.size()), 'd');
         mkdir(deep.c_str(), 0755);
         made.push_back(deep);
     }
-    deep.resize(239, 'e');
+    deep.resize(DIR - 1, 'e');
     mkdir(deep.c_str(), 0755);
     made.push_back(deep);
-    const std::string longName(20, 'n');  // 240 + 20 bytes do not fit
+    const std::string longName(20, 'n');  // DIR + 20 bytes do not fit
     Write(deep + "/" + longName, RoundFileBytes(1, Pattern));
     Write(deep + "/ok.dat", RoundFileBytes(1, Pattern));
     Write(folder + "/short.dat", RoundFileBytes(1, Pattern, ROUND_FILE_SIZE - 1));

@@ -56,8 +56,13 @@ void StartProgram(const Settings& settings, const char* commandLine) {
 
 void OpenProgram(const Settings& settings, const char* commandLine) {
     ResetGame();
-    if (commandLine) host::SetCommandLine(commandLine);
-    GetProgramDirectory(GetCommandLineA());
+    // The program started from that line: its path is the line's, whose
+    // quotes the directory scan drops.
+    if (commandLine) {
+        host::SetCommandLine(commandLine);
+        host::SetModulePath(commandLine);
+    }
+    ReadProgramDirectory();
     AnswerMenuWith(settings);
     host::SetDialogDriver(Answer);
     host::SetTimeLimit(3600000);

@@ -41,7 +41,7 @@ std::string DataFolder() {
     return HasRoundFile(installed) ? installed : here;
 }
 
-// The game takes its folder from the command line, as a Windows path; the
+// The game takes its folder from the program's path, as a Windows path; the
 // stand-in's file calls turn the backslashes back.
 std::string WindowsCommandLine(const std::string& folder) {
     std::string line = "\"" + folder + "/velmora\"";
@@ -54,7 +54,9 @@ std::string WindowsCommandLine(const std::string& folder) {
 
 int main() {
     host::LoadResourceData(velmora_resources, static_cast<size_t>(velmora_resources_end - velmora_resources));
-    host::SetCommandLine(WindowsCommandLine(DataFolder()));
+    const std::string line = WindowsCommandLine(DataFolder());
+    host::SetCommandLine(line);
+    host::SetModulePath(line.substr(1, line.size() - 2));  // the program's path, unquoted
     // The dialogs' texts need a Japanese font: without one, say which package
     // gives it, before any window opens.
     std::string error;
