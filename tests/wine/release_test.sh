@@ -81,10 +81,12 @@ mkdir -p "$DEST"
 echo "ok: the ZIP holds one folder with $FILES"
 play_first_frame "$DEST/$NAME/velmora.exe" zip de_DE.UTF-8 "Velmora Game Menu"
 
-# A folder whose path is longer than the program keeps for its directory: the
-# round pictures and the help are skipped, and the game plays on without them.
+# A folder whose path is longer than the program keeps for its directory (the
+# longest Windows path in UTF-8, 260 characters of 3 bytes): the round pictures
+# and the help are skipped, and the game plays on without them.
 LONG="$WORK/long"
-for _ in 1 2 3 4 5 6; do LONG="$LONG/a-folder-name-of-forty-characters-------"; done
+FORTY=$(printf 'ヴ%.0s' $(seq 1 40))
+for _ in 1 2 3 4 5 6 7; do LONG="$LONG/$FORTY"; done
 mkdir -p "$LONG"
 (cd "$LONG" && unzip -q "$WORK/pkg/$NAME.zip") || fail "cannot unpack the ZIP into a long path"
 play_first_frame "$LONG/$NAME/velmora.exe" long-path C.UTF-8 "Velmora Game Menu" no-round
