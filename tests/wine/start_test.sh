@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real program started as players start it: by its bare name from a
+# command prompt (cmd /c velmora.exe), and with a file dropped on it (a path
+# argument). Either way the program finds its own folder: START shows round 1's
+# picture in the rink. Screenshots stay in $VELMORA_SHOTS (./start-wine).
+set -u
+. "$(dirname "$0")/lib.sh"
+DIR=$(cd "$(dirname "$1")" && pwd)
+SHOTS=${VELMORA_SHOTS:-$PWD/start-wine}
+mkdir -p "$SHOTS"
+
+# Starts `wine ARGS...` in the program's folder; its exit code goes to $VELMORA_RC.
+start_with() {
+  VELMORA_RC=$(mktemp)
+  rm -f "$VELMORA_RC"
+  (cd "$DIR" && wine "$@" </dev/null >/dev/null 2>&1; echo $? >"$VELMORA_RC") &
+}
+
+# The rink's top-left corner, clear of every sprite, as round 1's file draws it
+# (the file is laid out as a BMP, so ImageMagick reads it as one).
+shows_round_one() {  # screenshot
+  local tmp n
+  tmp=$(mktemp -d)
+  convert "BMP:$DIR/data1.dat" -crop 40x20+0+0 +repage -alpha off "$tmp/a.png"
+  convert "$1" -crop "40x20+$((CX + 18))+$((CY + 5))" +repage -alpha off "$tmp/b.png"
+  n=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)
+  rm -rf "$tmp"
+  [ "$n" = 0 ]
+}
+
+play_round_one() {  # name wine-args...
+  local name=$1 main menu rc
+  shift
+  start_with "$@"
+  main=$(wait_window "$VELMORA_TITLE" 30) || fail "$name: no main window"
+  menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$name: no menu"
+  client_origin "$main"
+  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "$name: START did not close the menu"
+  sleep 1
+  import -window root "$SHOTS/$name.png"
+  shows_round_one "$SHOTS/$name.png" || fail "$name: the rink does not show round 1's picture"
+  pointer_click $((CX + 300)) $((CY + 200))  # the side panel's blank middle: the window takes the keys
+  xdotool key Escape
+  menu=""
+  for _ in $(seq 1 50); do
+    menu=$(find_window "$MENU_TITLE_PART")
+    [ -n "$menu" ] && break
+    sleep 0.2
+  done
+  [ -n "$menu" ] || fail "$name: Escape did not bring back the menu"
+  sleep 1.5
+  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 132 || fail "$name: EXIT did not close the menu"
+  rc=$(wait_exit 15) || fail "$name: EXIT did not end the program"
+  [ "$rc" = 0 ] || fail "$name: exit code $rc"
+  echo "ok: $name: round 1's picture in the rink, EXIT ends with 0"
+}
+
+play_round_one bare-name cmd /c velmora.exe
+play_round_one file-argument velmora.exe 'Z:\tmp\dropped folder\save.dat'
+echo "PASS: started by its bare name and with a file argument, the program found its own folder"
