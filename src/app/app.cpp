@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/game_flow.h"
+#include "app/window_scale.h"
 #include "game/input.h"
 #include "game/settings.h"
 #include "gfx/scene.h"
@@ -103,7 +104,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     HWND window = CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
                                   nullptr, nullptr, instance, nullptr);
     g_windowDC = window ? GetDC(window) : nullptr;
-    if (!window || !SizeClientArea(window, CLIENT_WIDTH, CLIENT_HEIGHT)) {
+    if (!window || !InitWindowScale(window)) {
         if (window) {
             DestroyWindow(window);
             // Its WM_DESTROY asked to quit a loop that never started.
@@ -238,6 +239,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         // Our own realisation changed the palette: nothing to do, and no loop.
         if (reinterpret_cast<HWND>(wParam) != window) RealizeAndRepaint(window);
         return 0;
+    case WM_SYSCOMMAND:
+        if (OnScaleCommand(window, wParam)) return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_DPICHANGED:
+        OnDpiChanged(window, wParam, reinterpret_cast<const RECT*>(lParam));
+        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -253,7 +260,7 @@ void RunFrame() {
     GetCursorPos(&g_cursorPos);
     g_clientOrigin = {0, 0};
     ClientToScreen(g_hWnd, &g_clientOrigin);
-    g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, DISPLAY_SCALE, g_mouseDown != 0, g_mouseUp != 0);
+    g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, g_displayScale, g_mouseDown != 0, g_mouseUp != 0);
     g_drawMode = DRAW_FULL;
     g_taskList.RunAll();
     g_mouseDown = 0;

@@ -10,8 +10,6 @@
 constexpr uint32_t FRAME_MS = 20;
 constexpr int32_t CLIENT_WIDTH = 600;
 constexpr int32_t CLIENT_HEIGHT = 440;
-// Client pixels per pixel of the game's picture.
-constexpr int32_t DISPLAY_SCALE = 1;
 
 // The main window's own device context (its class has CS_OWNDC), from its
 // creation to WM_DESTROY; the frame routine presents through it.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+int32_t g_displayScale = MIN_DISPLAY_SCALE;
 int32_t g_drawMode = DRAW_FULL;
 int32_t g_bgIndex = -1;
 SpriteSlot* g_playerMalletSprite;
@@ -87,9 +88,9 @@ void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, i
 }
 
 int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
-                    int32_t srcY) {
+                    int32_t srcY, int32_t scale) {
     PaletteBracket bracket(&g_palette, hdc);
     RealizePalette(hdc);
-    if (CDibSurface* picture = Picture(index)) picture->Blit(hdc, x, y, width, height, srcX, srcY);
+    if (CDibSurface* picture = Picture(index)) picture->Blit(hdc, x, y, width, height, srcX, srcY, scale);
     return 1;
 }

@@ -14,6 +14,12 @@ constexpr int32_t DRAW_DIRTY = 1;
 // The square around a game sprite that a dirty frame restores and presents.
 constexpr int32_t DIRTY_SQUARE = 32;
 
+// Window pixels per picture pixel on each axis, 1..4: the picture stays
+// 600 x 440 and is shown enlarged; only presentation and the cursor know it.
+constexpr int32_t MIN_DISPLAY_SCALE = 1;
+constexpr int32_t MAX_DISPLAY_SCALE = 4;
+extern int32_t g_displayScale;
+
 extern int32_t g_drawMode;
 extern int32_t g_bgIndex;
 extern SpriteSlot* g_playerMalletSprite;
@@ -37,5 +43,6 @@ void PresentDirty(HDC hdc);
 // that differ from what the window shows; nothing at all when none does.
 // Presents as Present does while the window's pixels are not known.
 int PresentChanges(HDC hdc);
+// Draws the region enlarged by scale (see CDibSurface::Blit).
 int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,
-                    int32_t srcY);
+                    int32_t srcY, int32_t scale = 1);

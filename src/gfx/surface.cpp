@@ -113,14 +113,27 @@ int CDibSurface::LoadFromResource(HDC hdc, LPCSTR type, LPCSTR name, CGamePalett
     return 1;
 }
 
-int CDibSurface::Blit(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
+// Whole pixels repeated: COLORONCOLOR drops or repeats pixels and never mixes
+// their colours (the other modes would combine palette indices or smooth).
+BOOL BlitAtScale(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t srcX, int32_t srcY,
+                 int32_t scale) {
+    if (scale <= 1) return BitBlt(hdc, x, y, width, height, source, srcX, srcY, SRCCOPY);
+    const int keptMode = SetStretchBltMode(hdc, COLORONCOLOR);
+    const BOOL copied = StretchBlt(hdc, x * scale, y * scale, width * scale, height * scale, source, srcX, srcY, width,
+                                   height, SRCCOPY);
+    if (keptMode != 0) SetStretchBltMode(hdc, keptMode);
+    return copied;
+}
+
+int CDibSurface::Blit(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY,
+                      int32_t scale) {
     if (!bitmap) return 0;
     if (width == 0) width = header.biWidth;
     if (height == 0) height = header.biHeight;
     MemoryDC memory(hdc);
     if (!memory.Get()) return 0;
     HGDIOBJ kept = SelectObject(memory.Get(), bitmap);
-    const BOOL copied = BitBlt(hdc, x, y, width, height, memory.Get(), srcX, srcY, SRCCOPY);
+    const BOOL copied = BlitAtScale(hdc, x, y, width, height, memory.Get(), srcX, srcY, scale);
     SelectObject(memory.Get(), kept);
     return copied ? 1 : 0;
 }

@@ -33,7 +33,10 @@ public:
     static bool IsValidBitmapHeader(const BITMAPFILEHEADER& fileHeader, const BITMAPINFOHEADER& infoHeader);
     int CreateBlank(HDC hdc, int32_t width, int32_t height, CGamePalette* palette, int32_t fill);
     int LoadFromResource(HDC hdc, LPCSTR type, LPCSTR name, CGamePalette* palette);
-    int Blit(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY);
+    // A copy of the picture at a scale (see BlitAtScale); width and height 0
+    // mean the whole picture.
+    int Blit(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY,
+             int32_t scale = 1);
 
     bool HasPicture() const { return bitmap != nullptr; }
     int32_t Width() const { return header.biWidth; }
@@ -56,6 +59,12 @@ public:
 private:
     HBITMAP CreateSection(HDC hdc);
 };
+
+// Every copy of a picture to a window ends here: at scale 1 pixel for pixel,
+// above it each source pixel becomes a scale x scale square at (x, y) x scale,
+// repeated and never smoothed.
+BOOL BlitAtScale(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t srcX, int32_t srcY,
+                 int32_t scale);
 
 class CGamePalette {
 public:

@@ -49,12 +49,21 @@ INT_PTR OnCommand(HWND dialog, int32_t id) {
     return FALSE;
 }
 
+// The largest whole enlargement of the frame that fits the item: the
+// template grows with the monitor's DPI, and whole pixels keep it crisp.
+int32_t PortraitScale(const RECT& item, const FrameDef& f) {
+    const int32_t across = (item.right - item.left) / f.width;
+    const int32_t down = (item.bottom - item.top) / f.height;
+    const int32_t fits = across < down ? across : down;
+    return fits < 1 ? 1 : fits;
+}
+
 // Every redraw copies the whole portrait, whatever the item's state.
 void DrawPortrait(const DRAWITEMSTRUCT& item) {
     const int32_t id = static_cast<int32_t>(item.CtlID);
     if (!InRow(id, IDC_PORTRAIT_0, COM_LEVELS)) return;
     const FrameDef& f = FRAME_DEFS[FRAME_PORTRAIT + (id - IDC_PORTRAIT_0)];
-    DrawImageRegion(f.image, item.hDC, 0, 0, f.width, f.height, f.x, f.y);
+    DrawImageRegion(f.image, item.hDC, 0, 0, f.width, f.height, f.x, f.y, PortraitScale(item.rcItem, f));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/splash.h"
 
+#include "gfx/scene.h"
 #include "platform/helpers.h"
 
 int32_t g_splashTimeout;
@@ -19,15 +20,17 @@ INT_PTR Close(HWND dialog) {
     return TRUE;
 }
 
-// The outer size becomes the picture's; the centred top-left corner stays.
+// The outer size becomes the picture's at the window's scale; the centred
+// top-left corner stays.
 void FitToPicture(HWND dialog) {
-    SetWindowPos(dialog, nullptr, 0, 0, g_splashImage.Width(), g_splashImage.Height(), SWP_NOZORDER | SWP_NOMOVE);
+    SetWindowPos(dialog, nullptr, 0, 0, g_splashImage.Width() * g_displayScale, g_splashImage.Height() * g_displayScale,
+                 SWP_NOZORDER | SWP_NOMOVE);
 }
 
 void DrawPicture(HDC hdc) {
     g_splashPalette.Select(hdc);
     RealizePalette(hdc);  // also when there is no palette to select
-    g_splashImage.Blit(hdc, 0, 0, 0, 0, 0, 0);
+    g_splashImage.Blit(hdc, 0, 0, 0, 0, 0, 0, g_displayScale);
     g_splashPalette.Restore(hdc);
 }
 

@@ -2,6 +2,8 @@
 #include "app/app.h"
 
 #include "app/game_flow.h"
+#include "app/window_scale.h"
+#include "game/input.h"
 #include "gfx/scene.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
@@ -24,13 +26,14 @@ struct FrameSeen {
     int drawMode;
     uint8_t mouseDown, mouseUp;
     POINT cursor, origin;
+    POINT picture;  // the cursor in the frame's input record
 };
 std::vector<FrameSeen> g_frames;
 int g_quitAfter;
 int32_t g_postInFrame;
 
 int32_t RecordFrame() {
-    g_frames.push_back({host::Now(), g_drawMode, g_mouseDown, g_mouseUp, g_cursorPos, g_clientOrigin});
+    g_frames.push_back({host::Now(), g_drawMode, g_mouseDown, g_mouseUp, g_cursorPos, g_clientOrigin, g_input.cursor});
     g_drawMode = DRAW_DIRTY;  // the next frame must start from DRAW_FULL again
     if (g_postInFrame) g_pendingSound = g_postInFrame;
     if (static_cast<int>(g_frames.size()) == g_quitAfter) PostQuitMessage(7);
@@ -181,6 +184,28 @@ TEST_F(App, FrameReadsCursorAndOriginAndStartsFull) {
         EXPECT_EQ(f.origin.y, origin.y);
     }
     EXPECT_EQ(host::LiveDCs(), 0);
+}
+
+// The tasks see the cursor in picture pixels at the window's scale: the client
+// pixel divided by it and rounded down, also left of and above the client area.
+TEST_F(App, TasksSeeTheCursorsClientPixelDividedByTheScale) {
+    struct Case {
+        int32_t scale, x, y, pictureX, pictureY;
+    };
+    const Case cases[] = {
+        {1, 123, 45, 123, 45},    {1, -1, 439, -1, 439}, {2, 0, 1, 0, 0},        {2, 247, 91, 123, 45},
+        {2, 1199, 879, 599, 439}, {2, -1, -2, -1, -1},   {3, 371, 137, 123, 45}, {3, -4, 1319, -2, 439},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetWindowScale(g_hWnd, c.scale), 1);
+        g_frames.clear();
+        host::MoveCursorToClient(g_hWnd, c.x, c.y);
+        RunFrame();
+        ASSERT_EQ(g_frames.size(), 1u);
+        EXPECT_EQ(g_frames[0].picture.x, c.pictureX) << c.scale << ": " << c.x;
+        EXPECT_EQ(g_frames[0].picture.y, c.pictureY) << c.scale << ": " << c.y;
+    }
+    SetWindowScale(g_hWnd, 1);
 }
 
 TEST_F(App, SoundPostedByATaskPlaysAtTheNextFrameBeforeItsTasks) {

@@ -62,6 +62,7 @@ void OpenProgram(const Settings& settings, const char* commandLine) {
         host::SetCommandLine(commandLine);
         host::SetModulePath(commandLine);
     }
+    host::SetDpi(settings.dpi);
     ReadProgramDirectory();
     AnswerMenuWith(settings);
     host::SetDialogDriver(Answer);
@@ -111,14 +112,14 @@ void Click(int32_t x, int32_t y) {
 void PressEnter() { host::PressKey(g_hWnd, VK_RETURN); }
 void PressEscape() { host::PressKey(g_hWnd, VK_ESCAPE); }
 
-bool ShowsFrame(int32_t frame, int32_t x, int32_t y) {
+bool ShowsFrame(int32_t frame, int32_t x, int32_t y, int32_t scale) {
     const FrameDef& f = FRAME_DEFS[frame];
     const CDibSurface& sheet = g_images[f.image];
     const uint8_t key = *sheet.PixelAt(0, 0);
-    for (int r = 0; r < f.height; ++r)
-        for (int c = 0; c < f.width; ++c) {
-            const uint8_t v = *sheet.PixelAt(f.x + c, f.y + r);
-            if (v != key && host::ScreenPixel(g_hWnd, x + c, y + r) != PaletteColor(v)) return false;
+    for (int r = 0; r < f.height * scale; ++r)
+        for (int c = 0; c < f.width * scale; ++c) {
+            const uint8_t v = *sheet.PixelAt(f.x + c / scale, f.y + r / scale);
+            if (v != key && host::ScreenPixel(g_hWnd, x * scale + c, y * scale + r) != PaletteColor(v)) return false;
         }
     return true;
 }

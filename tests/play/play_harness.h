@@ -15,6 +15,7 @@ struct Settings {
     int32_t matchLength = 1;
     int32_t soundOn = 1;
     bool start = true;  // START, or EXIT
+    unsigned dpi = 96;  // of the monitor the window opens on
 };
 
 // Everything back to how the program starts: the stand-in and every global.
@@ -46,8 +47,9 @@ void PressEscape();
 
 // True when the window shows frame `frame` of the sprite sheet with its
 // top-left corner at (x, y): every opaque pixel in the colour the palette
-// gives it.
-bool ShowsFrame(int32_t frame, int32_t x, int32_t y);
+// gives it. At a scale above 1 the position is in picture pixels and every
+// pixel of the frame must fill its whole square of the window.
+bool ShowsFrame(int32_t frame, int32_t x, int32_t y, int32_t scale = 1);
 // True when the window shows the main screen picture in that rectangle.
 bool ShowsBackground(int32_t x, int32_t y, int32_t width, int32_t height);
 

@@ -100,8 +100,12 @@ void Drive(Script script) {
 
 class Ui : public ::testing::Test {
 protected:
+    // The DPI of the monitor the main window opens on; the window takes its whole scale.
+    explicit Ui(UINT dpi = USER_DEFAULT_SCREEN_DPI) : m_dpi(dpi) {}
+
     void SetUp() override {
         host::Reset();
+        host::SetDpi(m_dpi);
         host::SetTime(1000000);
         host::SetTimeLimit(60000);
         SetSoundFixtures();
@@ -118,7 +122,10 @@ protected:
         g_backBuffer.Release();
         g_palette.Delete();
         host::Reset();
+        g_displayScale = MIN_DISPLAY_SCALE;
     }
+
+    UINT m_dpi;
 };
 
 // ---- the settings dialog -----------------------------------------------------
@@ -344,6 +351,8 @@ TEST_F(Menu, InTheGameFlowStartBeginsAMatchAndAnythingElseEndsTheProgram) {
 
 class Portraits : public Ui {
 protected:
+    explicit Portraits(UINT dpi = USER_DEFAULT_SCREEN_DPI) : Ui(dpi) {}
+
     void SetUp() override {
         Ui::SetUp();
         host::SetResource("DIB", SHEET_ID, MakeBmp(528, 384, 11, SheetIndex));
@@ -355,16 +364,17 @@ protected:
         Ui::TearDown();
     }
 
-    // Where portrait k differs from frame 6 + k of the sprite sheet, or is
-    // drawn beyond 64 x 64; empty when it is right.
-    static std::string PortraitFault(HWND dialog, int k) {
+    // Where portrait k differs from frame 6 + k of the sprite sheet with each
+    // pixel a scale x scale square, or is drawn beyond it; empty when it is right.
+    static std::string PortraitFault(HWND dialog, int k, int scale = 1) {
         HWND control = GetDlgItem(dialog, IDC_PORTRAIT_0 + k);
         const FrameDef& f = FRAME_DEFS[FRAME_PORTRAIT + k];
         if (f.width != 64 || f.height != 64) return "frame is not 64 x 64";
+        const int size = 64 * scale;
         for (int y = 0; y < host::ScreenHeight(control); ++y) {
             for (int x = 0; x < host::ScreenWidth(control); ++x) {
-                const bool inside = x < 64 && y < 64;
-                const uint32_t expected = inside ? FixtureColor(SheetIndex(f.x + x, f.y + y), 11) : 0;
+                const bool inside = x < size && y < size;
+                const uint32_t expected = inside ? FixtureColor(SheetIndex(f.x + x / scale, f.y + y / scale), 11) : 0;
                 if (host::ScreenPixel(control, x, y) != expected)
                     return "pixel " + std::to_string(x) + "," + std::to_string(y);
             }
@@ -396,10 +406,34 @@ TEST_F(Portraits, AreDrawnFromFramesSixToTenAndRedrawnWhenUncovered) {
     EXPECT_EQ(g_palette.savedPalette, nullptr);
 }
 
+// At 192 DPI the template's controls are twice as large, and each portrait
+// fills its control with whole 2 x 2 pixels.
+class PortraitsAt192Dpi : public Portraits {
+protected:
+    PortraitsAt192Dpi() : Portraits(192) {}
+};
+
+TEST_F(PortraitsAt192Dpi, AreDrawnTwiceAsLargeWithWholePixels) {
+    std::vector<std::string> faults;
+    Drive({[](HWND) {},
+           [&](HWND d) {
+               RECT control = {0, 0, 45, 50};
+               MapDialogRect(d, &control);
+               EXPECT_GE(control.right, 128);
+               EXPECT_GE(control.bottom, 128);
+               for (int k = 0; k < 5; ++k) faults.push_back(PortraitFault(d, k, 2));
+               host::ClickControl(d, IDCANCEL);
+           }});
+    RunSettingsDialog(g_hWnd);
+    EXPECT_EQ(faults, std::vector<std::string>(5, ""));
+}
+
 // ---- the splash screens ------------------------------------------------------
 
 class Splash : public Ui {
 protected:
+    explicit Splash(UINT dpi = USER_DEFAULT_SCREEN_DPI) : Ui(dpi) {}
+
     void SetUp() override {
         Ui::SetUp();
         host::SetResource("DIB", LOGO_ID, MakeBmp(SPLASH_WIDTH, SPLASH_HEIGHT, 40, LogoIndex));
@@ -440,12 +474,15 @@ protected:
         return seen;
     }
 
+    // Every pixel of the picture in its own colours, each a square of the window's scale.
     static bool ShowsPicture(HWND dialog, int id) {
         HWND button = GetDlgItem(dialog, IDC_SPLASH_PICTURE);
         const int salt = id == LOGO_ID ? 40 : 90;
-        for (int y = 0; y < SPLASH_HEIGHT; ++y)
-            for (int x = 0; x < SPLASH_WIDTH; ++x) {
-                const uint8_t index = id == LOGO_ID ? LogoIndex(x, y) : TitleIndex(x, y);
+        const int scale = g_displayScale;
+        for (int y = 0; y < SPLASH_HEIGHT * scale; ++y)
+            for (int x = 0; x < SPLASH_WIDTH * scale; ++x) {
+                const int px = x / scale, py = y / scale;
+                const uint8_t index = id == LOGO_ID ? LogoIndex(px, py) : TitleIndex(px, py);
                 if (host::ScreenPixel(button, x, y) != FixtureColor(index, salt)) return false;
             }
         return true;
@@ -468,6 +505,22 @@ TEST_F(Splash, EachIsSizedToItsPictureCentredAndDrawnInItsOwnColours) {
     EXPECT_EQ(host::LiveDCs(), dcs);
     EXPECT_NE(g_splashPalette.palette, nullptr) << "the title's palette stays";
     EXPECT_EQ(g_splashPalette.savedPalette, nullptr);
+}
+
+class SplashAt192Dpi : public Splash {
+protected:
+    SplashAt192Dpi() : Splash(192) {}
+};
+
+TEST_F(SplashAt192Dpi, EachIsSizedToItsPictureAtTheWindowsScaleAndDrawnWithWholePixels) {
+    ASSERT_EQ(g_displayScale, 2);
+    const std::vector<Seen> seen = ShowBoth();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.outer.right - s.outer.left, 2 * SPLASH_WIDTH);
+        EXPECT_EQ(s.outer.bottom - s.outer.top, 2 * SPLASH_HEIGHT);
+        EXPECT_TRUE(s.picture);
+    }
 }
 
 TEST_F(Splash, EachClosesOnItsOwnTimerOrOnAClickOnIt) {

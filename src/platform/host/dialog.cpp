@@ -5,8 +5,8 @@
 //
 // Dialog units become pixels through the template font's base units. So that
 // the layout does not depend on the fonts a machine has, they come from a
-// modelled font: a character cell as high as the point size at 96 dpi plus
-// 15 % leading, and half as wide on average. For 8 and 9 point this gives base
+// modelled font: a character cell as high as the point size at the monitor's DPI plus
+// 15 % leading, and half as wide on average. At 96 DPI, 8 and 9 point give base
 // units of 6 x 12 and 7 x 14. Tests that compare positions go through
 // MapDialogRect, so they hold for any font. The texts themselves are drawn
 // with a real font (font.cpp), and the keyboard moves as in a Windows dialog:
@@ -613,15 +613,19 @@ Window* CreateDialogWindow(const DialogLayout& layout, Window* owner, DLGPROC pr
     Dialog d;
     d.proc = proc;
     d.templateId = templateId;
+    // The template's font is made at the DPI of the monitor the dialog opens on.
     if (layout.style & DS_SETFONT) {
-        const int cell = MulDivRound(layout.pointSize, 96 * 115, 72 * 100);
+        const int cell = MulDivRound(layout.pointSize, static_cast<int>(w->dpi) * 115, 72 * 100);
         d.baseX = cell / 2;
         d.baseY = cell;
+    } else {
+        d.baseX = MulDivRound(SYSTEM_BASE_X, static_cast<int>(w->dpi), USER_DEFAULT_SCREEN_DPI);
+        d.baseY = MulDivRound(SYSTEM_BASE_Y, static_cast<int>(w->dpi), USER_DEFAULT_SCREEN_DPI);
     }
     Dialogs()[w] = d;
     if (layout.style & DS_SETFONT) {
         const TextFont font = FontOfTemplate(layout.typeface, layout.pointSize);
-        w->fontPixels = font.pixels;
+        w->fontPixels = MulDivRound(font.pixels, static_cast<int>(w->dpi), USER_DEFAULT_SCREEN_DPI);
         w->fontMincho = font.kind == FaceKind::MINCHO;
     }
     PlaceDialog(w, layout, ToPixels(d, layout.units), owner);

@@ -376,6 +376,57 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     return TRUE;
 }
 
+// Nearest neighbour: each destination pixel shows the source pixel its centre
+// falls on. The stand-in draws only in COLORONCOLOR, the mode that deletes
+// pixels without combining them; a device context left in another mode gets
+// nothing, so a stretch that forgot to choose its mode shows in a test.
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop) {
+    DC* d = FromHandle(dest);
+    DC* s = FromHandle(src);
+    if (!d || !s || rop != SRCCOPY || d->stretchMode != COLORONCOLOR) return FALSE;
+    if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
+    if (width == srcWidth && height == srcHeight) return BitBlt(dest, x, y, width, height, src, srcX, srcY, rop);
+    if (ConsumeFailure("BitBlt")) return FALSE;
+    const Bitmap& from = s->bitmap ? *s->bitmap : DefaultBitmap();
+    ++S().blitCount;
+    Bitmap* toBitmap = d->window ? nullptr : d->bitmap;
+    if (!d->window && !toBitmap) return TRUE;
+    const int destW = d->window ? d->window->screenW : toBitmap->width;
+    const int destH = d->window ? d->window->screenH : toBitmap->height;
+    for (int r = std::max(0, -y); r < height && y + r < destH; ++r) {
+        const int sy = srcY + static_cast<int>((2LL * r + 1) * srcHeight / (2LL * height));
+        if (sy < 0 || sy >= from.height) continue;
+        const int dy = y + r;
+        for (int c = std::max(0, -x); c < width && x + c < destW; ++c) {
+            const int sx = srcX + static_cast<int>((2LL * c + 1) * srcWidth / (2LL * width));
+            if (sx < 0 || sx >= from.width) continue;
+            const uint8_t index =
+                from.bits[static_cast<size_t>(from.bottomUp ? from.height - 1 - sy : sy) * from.stride + sx];
+            if (d->window) {
+                d->window->screen[static_cast<size_t>(dy) * destW + x + c] = from.colors[index];
+            } else {
+                const int row = toBitmap->bottomUp ? toBitmap->height - 1 - dy : dy;
+                toBitmap->bits[static_cast<size_t>(row) * toBitmap->stride + x + c] = index;
+            }
+        }
+    }
+    return TRUE;
+}
+
+int SetStretchBltMode(HDC hdc, int mode) {
+    DC* dc = FromHandle(hdc);
+    if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+    const int previous = dc->stretchMode;
+    dc->stretchMode = mode;
+    return previous;
+}
+
+int GetStretchBltMode(HDC hdc) {
+    DC* dc = FromHandle(hdc);
+    return dc ? dc->stretchMode : 0;
+}
+
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DC* dc = FromHandle(hdc);
     if (!dc) return CLR_INVALID;

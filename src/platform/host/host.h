@@ -47,6 +47,10 @@ void SetCodePage(UINT codePage);              // 932 or 65001 for the lead-byte 
 // then the first one there is.
 void SetUiLanguage(LANGID language);
 void SetWaveDevices(UINT count);
+// The DPI of the system and of windows made from now on (96 by default).
+// Without the per-window call GetProcAddress finds no GetDpiForWindow, as on
+// systems older than Windows 10.
+void SetDpi(UINT dpi, bool hasDpiForWindow = true);
 // The compiled resource file (.res) that FindResourceA reads.
 bool LoadResourceFile(const std::string& path);
 // The same from the bytes of a compiled resource file (the native program's own).
@@ -80,6 +84,11 @@ void MoveCursorToClient(HWND window, int x, int y);
 void ClickClient(HWND window, int x, int y);  // left down and up at a client point
 void PressKey(HWND window, WPARAM key);       // WM_KEYDOWN
 void ReleaseKey(HWND window, WPARAM key);     // WM_KEYUP
+// The window dragged onto a monitor of another DPI: WM_DPICHANGED is sent with
+// a suggested rectangle of the outer size scaled by the ratio of the DPIs.
+void MoveToMonitor(HWND window, UINT dpi);
+// A choice in the window's system menu: WM_SYSCOMMAND posted with its id.
+void SystemCommand(HWND window, UINT id);
 
 // ---- the recorded screen ---------------------------------------------------
 // What BitBlt last put at a client pixel, as 0xRRGGBB; black where nothing was drawn.

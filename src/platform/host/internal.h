@@ -16,6 +16,16 @@ namespace host::detail {
 constexpr int FRAME_BORDER = 3;
 constexpr int CAPTION_HEIGHT = 23;
 
+struct Menu {
+    struct Item {
+        UINT flags;
+        UINT_PTR id;
+        std::string text;
+        bool checked;
+    };
+    std::vector<Item> items;
+};
+
 struct Window {
     std::string className;
     std::string title;
@@ -43,7 +53,9 @@ struct Window {
     bool fontMincho = false;
     bool pushed = false;  // a button held down by the mouse or the space bar
     std::vector<Window*> children;
-    HDC ownDC = nullptr;  // made at the first GetDC when the class has CS_OWNDC
+    HDC ownDC = nullptr;                 // made at the first GetDC when the class has CS_OWNDC
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;  // of the monitor the window is on
+    Menu* systemMenu = nullptr;
 };
 
 struct GdiObject {
@@ -73,6 +85,7 @@ struct DC {
     Palette* palette = nullptr;  // selected logical palette (null = default palette)
     bool fromGetDC = false;
     bool ownedByWindow = false;  // a class DC of CS_OWNDC: lives and dies with its window
+    int stretchMode = BLACKONWHITE;
 };
 
 struct Timer {
@@ -116,6 +129,9 @@ struct State {
     POINT cursor = {0, 0};
     int cursorCount = 0;
     std::vector<Timer> timers;
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;  // the system's, and that of new windows
+    bool hasDpiForWindow = true;
+    std::vector<std::unique_ptr<Menu>> menus;
 
     std::vector<std::unique_ptr<DC>> dcs;
     std::vector<std::unique_ptr<GdiObject>> gdiObjects;

@@ -90,6 +90,9 @@ void Reset() {
     s.waveDevices = 1;
     s.failNext.clear();
     CloseFonts();
+    s.dpi = USER_DEFAULT_SCREEN_DPI;
+    s.hasDpiForWindow = true;
+    s.menus.clear();
 }
 
 DWORD Now() { return S().now; }

@@ -106,6 +106,7 @@ typedef MSG* LPMSG;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef INT_PTR(WINAPI* FARPROC)();
 
 struct WNDCLASSEXA {
     UINT cbSize;
@@ -218,14 +219,34 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define WM_CHAR 0x0102
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
+#define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
+#define WM_DPICHANGED 0x02E0
 #define WM_QUERYNEWPALETTE 0x030F
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
+
+// System commands: the low four bits of WM_SYSCOMMAND's wParam are the system's own.
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_CLOSE 0xF060
+
+#define MF_STRING 0x0000L
+#define MF_BYCOMMAND 0x0000L
+#define MF_UNCHECKED 0x0000L
+#define MF_CHECKED 0x0008L
+#define MF_SEPARATOR 0x0800L
+
+#define USER_DEFAULT_SCREEN_DPI 96
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define BLACKONWHITE 1
+#define COLORONCOLOR 3
+#define HALFTONE 4
 
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
@@ -337,6 +358,8 @@ BOOL IsDBCSLeadByte(BYTE testChar);
 DWORD GetTickCount();
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+// Knows the calls that only newer systems have: GetDpiForWindow.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD creation,
                    DWORD flags, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
@@ -377,6 +400,14 @@ BOOL IsWindowEnabled(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 HWND GetParent(HWND window);
+UINT GetDpiForWindow(HWND window);
+
+HMENU GetSystemMenu(HWND window, BOOL revert);
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+int GetMenuItemCount(HMENU menu);
+int GetMenuStringA(HMENU menu, UINT id, LPSTR text, int maxCount, UINT flags);
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg);
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
@@ -417,6 +448,11 @@ BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop);
+int SetStretchBltMode(HDC dc, int mode);
+int GetStretchBltMode(HDC dc);
+int GetDeviceCaps(HDC dc, int index);
 COLORREF GetPixel(HDC dc, int x, int y);
 
 // ---- multimedia, help and shell --------------------------------------------

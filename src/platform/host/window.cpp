@@ -319,6 +319,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     } else {
         w->owner = p;
     }
+    // A window opens on its parent's or owner's monitor, else on the main one.
+    w->dpi = p ? p->dpi : s.dpi;
     const bool defaultPlace = x == CW_USEDEFAULT;
     w->x = defaultPlace ? 40 : x;
     w->y = defaultPlace ? 30 : y;
@@ -370,7 +372,7 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     Window* w = FromHandle(hwnd);
     if (!w) return 0;
     switch (message) {
@@ -386,6 +388,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
         return 1;
     case WM_CLOSE:
         DestroyWindow(hwnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) Send(w, WM_CLOSE, 0, 0);
         return 0;
     default:
         return 0;

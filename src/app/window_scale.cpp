@@ -1,0 +1,79 @@
+#include "app/window_scale.h"
+
+#include "app/app.h"
+#include "gfx/scene.h"
+
+namespace {
+
+const char* const SCALE_LABELS[] = {"1x", "2x", "3x", "4x"};
+static_assert(sizeof SCALE_LABELS / sizeof SCALE_LABELS[0] == MAX_DISPLAY_SCALE, "one label per scale");
+
+UINT ScaleCommand(int32_t scale) { return IDM_SCALE_FIRST + IDM_SCALE_STEP * static_cast<UINT>(scale - 1); }
+
+using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
+
+// Looked up, not linked: Windows 7 and 8 do not have it, and the program must start there.
+GetDpiForWindowProc DpiForWindowCall() {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    if (!user32) return nullptr;
+    FARPROC found = GetProcAddress(user32, "GetDpiForWindow");
+    return reinterpret_cast<GetDpiForWindowProc>(reinterpret_cast<void (*)()>(found));
+}
+
+void AddScaleChoices(HWND window) {
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu) return;
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    for (int32_t scale = MIN_DISPLAY_SCALE; scale <= MAX_DISPLAY_SCALE; ++scale)
+        AppendMenuA(menu, MF_STRING, ScaleCommand(scale), SCALE_LABELS[scale - 1]);
+}
+
+}  // namespace
+
+int32_t ScaleForDpi(UINT dpi) {
+    const int32_t scale = static_cast<int32_t>(dpi / USER_DEFAULT_SCREEN_DPI);
+    if (scale < MIN_DISPLAY_SCALE) return MIN_DISPLAY_SCALE;
+    return scale > MAX_DISPLAY_SCALE ? MAX_DISPLAY_SCALE : scale;
+}
+
+UINT WindowDpi(HWND window) {
+    if (const GetDpiForWindowProc dpiForWindow = DpiForWindowCall()) {
+        const UINT dpi = dpiForWindow(window);
+        if (dpi != 0) return dpi;
+    }
+    WindowDC dc(window);
+    const int dpi = dc ? GetDeviceCaps(dc.Get(), LOGPIXELSX) : 0;
+    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+int32_t InitWindowScale(HWND window) {
+    AddScaleChoices(window);
+    return SetWindowScale(window, ScaleForDpi(WindowDpi(window)));
+}
+
+int32_t SetWindowScale(HWND window, int32_t scale) {
+    if (scale < MIN_DISPLAY_SCALE || scale > MAX_DISPLAY_SCALE) return 0;
+    g_displayScale = scale;
+    if (HMENU menu = GetSystemMenu(window, FALSE))
+        CheckMenuRadioItem(menu, IDM_SCALE_FIRST, IDM_SCALE_LAST, ScaleCommand(scale), MF_BYCOMMAND);
+    const int32_t sized = SizeClientArea(window, CLIENT_WIDTH * scale, CLIENT_HEIGHT * scale);
+    // The erase that follows shows the whole picture at the new size.
+    InvalidateRect(window, nullptr, TRUE);
+    return sized;
+}
+
+bool OnScaleCommand(HWND window, WPARAM command) {
+    const UINT id = static_cast<UINT>(command & 0xFFF0);
+    if (id < IDM_SCALE_FIRST || id > IDM_SCALE_LAST) return false;
+    SetWindowScale(window, static_cast<int32_t>((id - IDM_SCALE_FIRST) / IDM_SCALE_STEP) + MIN_DISPLAY_SCALE);
+    return true;
+}
+
+// The suggested rectangle keeps the window under the cursor while it is
+// dragged across; its size is then made exact for the new scale and frame.
+void OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested) {
+    if (suggested)
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER);
+    SetWindowScale(window, ScaleForDpi(LOWORD(dpis)));
+}

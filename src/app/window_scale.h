@@ -1,0 +1,31 @@
+// The main window's integer scale on screens of more than 96 DPI: chosen from
+// the monitor's DPI, changed from the window's system menu, chosen again when
+// the window moves to a monitor of another DPI.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <cstdint>
+
+// System menu commands for 1x..4x: below the system's own (0xF000 and up) and
+// multiples of 16, because the low four bits of WM_SYSCOMMAND are the system's.
+constexpr UINT IDM_SCALE_FIRST = 0x0010;
+constexpr UINT IDM_SCALE_STEP = 0x0010;
+constexpr UINT IDM_SCALE_LAST = IDM_SCALE_FIRST + IDM_SCALE_STEP * 3;
+
+// The whole scale that fits a DPI: DPI / 96 rounded down, within 1..4.
+int32_t ScaleForDpi(UINT dpi);
+// The DPI of the monitor the window is on; the system DPI where the system
+// cannot tell a window's own (before Windows 10).
+UINT WindowDpi(HWND window);
+
+// Called by CreateMainWindow: the scale for the window's monitor, the client
+// area sized to it and the 1x..4x choices in the system menu.
+int32_t InitWindowScale(HWND window);
+// Makes scale the window's: client area 600 x 440 times scale, the menu's mark
+// on it, the whole picture shown again. 0 when the window could not be sized.
+int32_t SetWindowScale(HWND window, int32_t scale);
+// WM_SYSCOMMAND: true when the command was one of the scale choices.
+bool OnScaleCommand(HWND window, WPARAM command);
+// WM_DPICHANGED: the window goes where the system suggests, at the new DPI's scale.
+void OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested);

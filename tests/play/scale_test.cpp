@@ -1,0 +1,195 @@
+// The main window at 1x..4x: the client size chosen from the monitor's DPI,
+// the system menu's choices, a move to a monitor of another DPI, the mallet
+// under the cursor's true pixel, and every frame the 1x frame with each pixel
+// enlarged to a square.
+#include "play_harness.h"
+
+#include "app/app.h"
+#include "app/window_scale.h"
+#include "game/mallet.h"
+#include "gfx/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace play;
+
+constexpr int32_t PLAYER_MALLET = 2;
+
+struct Screen {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Screen Shot() {
+    Screen s;
+    s.width = host::ScreenWidth(g_hWnd);
+    s.height = host::ScreenHeight(g_hWnd);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) s.pixels.push_back(host::ScreenPixel(g_hWnd, x, y));
+    return s;
+}
+
+// Empty when `shown` is `one` with every pixel a scale x scale square, else the first difference.
+std::string EnlargementFault(const Screen& one, const Screen& shown, int scale) {
+    if (shown.width != one.width * scale || shown.height != one.height * scale)
+        return "size " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.pixels[static_cast<size_t>(y) * shown.width + x] !=
+                one.pixels[static_cast<size_t>(y / scale) * one.width + x / scale])
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+RECT Client() {
+    RECT r = {};
+    GetClientRect(g_hWnd, &r);
+    return r;
+}
+
+UINT ScaleItem(int32_t scale) { return IDM_SCALE_FIRST + IDM_SCALE_STEP * static_cast<UINT>(scale - 1); }
+
+// The scales whose system-menu items carry the check mark, e.g. "2".
+std::string MarkedScales() {
+    HMENU menu = GetSystemMenu(g_hWnd, FALSE);
+    std::string marked;
+    for (int32_t s = MIN_DISPLAY_SCALE; s <= MAX_DISPLAY_SCALE; ++s)
+        if (GetMenuState(menu, ScaleItem(s), MF_BYCOMMAND) & MF_CHECKED) marked += std::to_string(s);
+    return marked;
+}
+
+class Scaled : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ResetGame();
+        g_displayScale = MIN_DISPLAY_SCALE;
+    }
+
+    // A match to a running rally, the cursor moved through the player's half;
+    // screens after the menu, after a click on START and along the rally. The
+    // input lands anywhere in the square of its picture pixel.
+    static std::vector<Screen> PlayScript(unsigned dpi, int32_t scale) {
+        const auto at = [scale](int32_t v) { return v * scale + (scale - 1) * (v % 2); };
+        std::vector<Screen> shots;
+        Settings settings;
+        settings.dpi = dpi;
+        StartProgram(settings);
+        shots.push_back(Shot());
+        Click(at(PAUSE_BUTTON_X), at(PAUSE_BUTTON_Y));
+        Frame();
+        shots.push_back(Shot());
+        const POINT path[] = {{150, 300}, {90, 380}, {200, 250}, {170, 330}};
+        for (const POINT& p : path) {
+            MoveCursor(at(p.x), at(p.y));
+            Frames(12);
+            shots.push_back(Shot());
+        }
+        return shots;
+    }
+};
+
+TEST_F(Scaled, TheClientAreaIsThePictureAtTheMonitorsWholeScale) {
+    struct Case {
+        UINT dpi;
+        bool hasDpiForWindow;
+        int32_t scale;
+    };
+    const Case cases[] = {{96, true, 1},  {72, true, 1},  {144, true, 1}, {192, true, 2},  {240, true, 2},
+                          {288, true, 3}, {384, true, 4}, {480, true, 4}, {192, false, 2}, {288, false, 3}};
+    for (const Case& c : cases) {
+        ResetGame();
+        host::SetDpi(c.dpi, c.hasDpiForWindow);
+        g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+        ASSERT_NE(g_hWnd, nullptr);
+        const RECT client = Client();
+        EXPECT_EQ(client.right, 600 * c.scale) << c.dpi;
+        EXPECT_EQ(client.bottom, 440 * c.scale) << c.dpi;
+        EXPECT_EQ(g_displayScale, c.scale) << c.dpi;
+        EXPECT_EQ(MarkedScales(), std::to_string(c.scale)) << c.dpi;
+    }
+}
+
+TEST_F(Scaled, EveryFrameIsTheOneTimesFrameWithWholePixelsEnlarged) {
+    const std::vector<Screen> one = PlayScript(96, 1);
+    ASSERT_EQ(one[0].width, 600);
+    for (int32_t scale : {2, 3}) {
+        const std::vector<Screen> shown = PlayScript(96 * scale, scale);
+        ASSERT_EQ(shown.size(), one.size());
+        for (size_t i = 0; i < one.size(); ++i)
+            EXPECT_EQ(EnlargementFault(one[i], shown[i], scale), "") << "scale " << scale << ", shot " << i;
+    }
+}
+
+TEST_F(Scaled, TheMalletFollowsTheCursorsTruePixel) {
+    for (int32_t scale : {1, 2, 3}) {
+        Settings settings;
+        settings.dpi = 96 * scale;
+        StartProgram(settings);
+        Click(PAUSE_BUTTON_X * scale, PAUSE_BUTTON_Y * scale);
+        Frame();
+        // The last window pixel of picture pixel (141, 355).
+        MoveCursor(141 * scale + scale - 1, 355 * scale + scale - 1);
+        Frames(40);
+        // The mallet closes in from the right and from below.
+        EXPECT_NEAR(g_playerMallet.x, 141.0, 0.1) << scale;
+        EXPECT_NEAR(g_playerMallet.y, 355.0, 0.1) << scale;
+        EXPECT_TRUE(ShowsFrame(PLAYER_MALLET, 141 - 16, 355 - 16, scale)) << scale;
+    }
+}
+
+TEST_F(Scaled, TheSystemMenuOffersOneToFourTimesAndMarksTheCurrentScale) {
+    StartProgram(Settings());
+    const Screen one = Shot();
+    HMENU menu = GetSystemMenu(g_hWnd, FALSE);
+    for (int32_t s = MIN_DISPLAY_SCALE; s <= MAX_DISPLAY_SCALE; ++s) {
+        char label[8] = {};
+        GetMenuStringA(menu, ScaleItem(s), label, sizeof label, MF_BYCOMMAND);
+        EXPECT_EQ(std::string(label), std::to_string(s) + "x");
+    }
+    EXPECT_EQ(MarkedScales(), "1");
+    // The system keeps the low four bits of a command for itself.
+    for (int32_t s : {3, 4, 2, 1}) {
+        host::SystemCommand(g_hWnd, ScaleItem(s) | 0x3);
+        Frame();
+        EXPECT_EQ(Client().right, 600 * s);
+        EXPECT_EQ(Client().bottom, 440 * s);
+        EXPECT_EQ(MarkedScales(), std::to_string(s));
+        EXPECT_EQ(EnlargementFault(one, Shot(), s), "") << s;
+    }
+    // Other commands still reach the system's handling.
+    host::SystemCommand(g_hWnd, SC_CLOSE);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(g_hWnd));
+}
+
+TEST_F(Scaled, MovingToAMonitorOfAnotherDpiChoosesItsScaleAgain) {
+    StartProgram(Settings());
+    const Screen one = Shot();
+    RECT before = {};
+    GetWindowRect(g_hWnd, &before);
+    struct Step {
+        UINT dpi;  // 0: choose 4x from the menu instead
+        int32_t scale;
+    };
+    for (const Step& step : {Step{192, 2}, Step{0, 4}, Step{144, 1}, Step{288, 3}, Step{96, 1}}) {
+        if (step.dpi)
+            host::MoveToMonitor(g_hWnd, step.dpi);
+        else
+            host::SystemCommand(g_hWnd, ScaleItem(4));
+        Frame();
+        RECT outer = {};
+        GetWindowRect(g_hWnd, &outer);
+        EXPECT_EQ(outer.left, before.left) << step.dpi;
+        EXPECT_EQ(outer.top, before.top) << step.dpi;
+        EXPECT_EQ(Client().right, 600 * step.scale) << step.dpi;
+        EXPECT_EQ(MarkedScales(), std::to_string(step.scale)) << step.dpi;
+        EXPECT_EQ(EnlargementFault(one, Shot(), step.scale), "") << step.dpi;
+    }
+}
+
+}  // namespace
