@@ -56,4 +56,12 @@
 // The splash screen's one button, which shows the picture.
 #define IDC_SPLASH_PICTURE 1043
 
+// Commands the program adds to the main window's system menu: 1x..4x. Below
+// the system's own (0xF000 and up) and multiples of 16, because the system
+// keeps the low four bits of WM_SYSCOMMAND for itself.
+#define IDM_SCALE_1 0x0010
+#define IDM_SCALE_2 0x0020
+#define IDM_SCALE_3 0x0030
+#define IDM_SCALE_4 0x0040
+
 #endif

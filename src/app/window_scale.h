@@ -4,14 +4,15 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "resource.h"
 
 #include <cstdint>
 
-// System menu commands for 1x..4x: below the system's own (0xF000 and up) and
-// multiples of 16, because the low four bits of WM_SYSCOMMAND are the system's.
-constexpr UINT IDM_SCALE_FIRST = 0x0010;
-constexpr UINT IDM_SCALE_STEP = 0x0010;
-constexpr UINT IDM_SCALE_LAST = IDM_SCALE_FIRST + IDM_SCALE_STEP * 3;
+// The scale choices' commands, one step apart.
+constexpr UINT IDM_SCALE_FIRST = IDM_SCALE_1;
+constexpr UINT IDM_SCALE_STEP = IDM_SCALE_2 - IDM_SCALE_1;
+constexpr UINT IDM_SCALE_LAST = IDM_SCALE_4;
+static_assert(IDM_SCALE_4 - IDM_SCALE_1 == 3 * IDM_SCALE_STEP, "evenly spaced");
 
 // The whole scale that fits a DPI: DPI / 96 rounded down, within 1..4.
 int32_t ScaleForDpi(UINT dpi);
