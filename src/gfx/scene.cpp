@@ -19,6 +19,7 @@ POINT g_prevComMalletPos;
 POINT g_prevPuckPos;
 
 void ResetScene() {
+    g_displayScale = MIN_DISPLAY_SCALE;
     g_drawMode = DRAW_FULL;
     g_bgIndex = -1;
     g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;

@@ -65,10 +65,7 @@ std::string MarkedScales() {
 
 class Scaled : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ResetGame();
-        g_displayScale = MIN_DISPLAY_SCALE;
-    }
+    void TearDown() override { ResetGame(); }
 
     // A match to a running rally, the cursor moved through the player's half;
     // screens after the menu, after a click on START and along the rally. The
