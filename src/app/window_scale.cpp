@@ -46,9 +46,13 @@ UINT WindowDpi(HWND window) {
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
+// Sized first: the window is already on the screen at its first size.
 int32_t InitWindowScale(HWND window) {
+    const int32_t sized = SetWindowScale(window, ScaleForDpi(WindowDpi(window)));
     AddScaleChoices(window);
-    return SetWindowScale(window, ScaleForDpi(WindowDpi(window)));
+    if (HMENU menu = GetSystemMenu(window, FALSE))
+        CheckMenuRadioItem(menu, IDM_SCALE_FIRST, IDM_SCALE_LAST, ScaleCommand(g_displayScale), MF_BYCOMMAND);
+    return sized;
 }
 
 int32_t SetWindowScale(HWND window, int32_t scale) {

@@ -109,6 +109,8 @@ run_at() {  # dpi scale
   set_dpi "$dpi"
   start_velmora "$EXE"
   main=$(wait_window "$VELMORA_TITLE" 30) || fail "$dpi DPI: no main window"
+  # The window shows at its first size a moment before it takes its client size.
+  for _ in $(seq 1 25); do [ "$(client_size "$main")" = "$((600 * s))x$((440 * s))" ] && break; sleep 0.2; done
   [ "$(client_size "$main")" = "$((600 * s))x$((440 * s))" ] ||
     fail "$dpi DPI: client area is $(client_size "$main"), not $((600 * s)) x $((440 * s))"
   echo "ok: at $dpi DPI the client area is $(client_size "$main")"
