@@ -14,7 +14,6 @@ SECONDS_EACH=${2:-15}
 unset DISPLAY
 . "$ROOT/tools/wine-env.sh" "${VELMORA_CPU_PREFIX:-$ROOT/build/wine-cpu-prefix}"
 . "$ROOT/tests/wine/lib.sh"
-MENU_TITLE="ゲームメニュー"
 trap 'wineserver -k >/dev/null 2>&1; velmora_wine_stop' EXIT
 
 HZ=$(getconf CLK_TCK)
@@ -46,7 +45,7 @@ menu_start() {  # clicks START (277, 112 of the menu's 319 x 151 units) until th
     mh=$(echo "$info" | awk '/Height:/ {print $2}')
     pointer_click $((mx + 277 * mw / 319)) $((my + 112 * mh / 151))
     sleep 1
-    xdotool search --name "$MENU_TITLE" >/dev/null 2>&1 || return 0
+    [ -n "$(find_window "$MENU_TITLE_PART")" ] || return 0
   done
   return 1
 }
@@ -54,7 +53,7 @@ menu_start() {  # clicks START (277, 112 of the menu's 319 x 151 units) until th
 reach_menu() {
   local menu
   for _ in $(seq 1 60); do
-    menu=$(xdotool search --name "$MENU_TITLE" 2>/dev/null | head -n 1)
+    menu=$(find_window "$MENU_TITLE_PART")
     [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
     xdotool mousemove 512 384 click 1 2>/dev/null
     sleep 0.5

@@ -159,13 +159,12 @@ int32_t RunMainLoop() {
     uint32_t lastFrame = 0;
     MSG msg;
     for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-            if (got == 0) break;
-            if (got > 0) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
+        // One call takes the message off the queue: each one is a trip to
+        // the window system.
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) break;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
             continue;
         }
         const uint32_t now = FrameClockMs();

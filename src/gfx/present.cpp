@@ -189,6 +189,12 @@ void PresentChangedRows(Presentation& p) {
     p.Rect(band);
 }
 
+// After every pixel of the buffer was compared or copied: unless a copy
+// failed, the window now shows all of it.
+void NoteAllShown() {
+    if (ShownIsKnown()) g_composedSinceShown = false;
+}
+
 }  // namespace
 
 int Present(HDC hdc) {
@@ -196,8 +202,11 @@ int Present(HDC hdc) {
     if (g_drawMode == DRAW_DIRTY) {
         PresentDirty(hdc);
     } else {
-        Presentation p(hdc);
-        p.Rect(Whole());
+        {
+            Presentation p(hdc);
+            p.Rect(Whole());
+        }
+        NoteAllShown();
     }
     return 1;
 }
@@ -214,13 +223,20 @@ void PresentDirty(HDC hdc) {
 int PresentChanges(HDC hdc) {
     if (!g_backBuffer.HasPicture()) return 0;
     if (!ShownIsKnown()) return Present(hdc);
-    Presentation p(hdc);
+    // Nothing composed since the window was made to show the whole buffer:
+    // no pixel can differ, so there is nothing to compare.
+    if (!g_composedSinceShown) return 1;
     if (g_drawMode == DRAW_DIRTY) {
+        Presentation p(hdc);
         PresentMoved(p, g_prevPlayerMalletPos, g_playerMalletSprite);
         PresentMoved(p, g_prevComMalletPos, g_comMalletSprite);
         PresentMoved(p, g_prevPuckPos, g_puckSprite);
     } else {
-        PresentChangedRows(p);
+        {
+            Presentation p(hdc);
+            PresentChangedRows(p);
+        }
+        NoteAllShown();
     }
     return 1;
 }

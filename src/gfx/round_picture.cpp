@@ -72,6 +72,7 @@ void PastePixels(CDibSurface& target) {
     for (int32_t k = 0; k < ROUND_HEIGHT; ++k)
         std::memcpy(target.PixelAt(RINK_PICTURE_X, RINK_PICTURE_Y + k),
                     g_roundFile.pixels + (ROUND_HEIGHT - 1 - k) * ROUND_WIDTH, ROUND_WIDTH);
+    ++target.pixelsVersion;
 }
 
 }  // namespace

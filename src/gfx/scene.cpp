@@ -17,6 +17,25 @@ SpriteSlot* g_puckSprite;
 POINT g_prevPlayerMalletPos;
 POINT g_prevComMalletPos;
 POINT g_prevPuckPos;
+bool g_composedSinceShown = true;
+
+namespace {
+
+// Everything a whole composition reads. Two whole compositions with equal
+// keys write the same pixels, so the second one can be left out.
+struct ComposeKey {
+    int32_t bgIndex;
+    uint32_t backSection;
+    uint32_t imageSection[2];
+    uint32_t imagePixels[2];
+    const CDibSurface* images;
+    SpriteSlot slots[SPRITE_SLOTS];
+};
+
+ComposeKey g_lastKey;
+bool g_lastKeyValid;
+
+}  // namespace
 
 void ResetScene() {
     g_displayScale = MIN_DISPLAY_SCALE;
@@ -24,6 +43,8 @@ void ResetScene() {
     g_bgIndex = -1;
     g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;
     g_prevPlayerMalletPos = g_prevComMalletPos = g_prevPuckPos = POINT{0, 0};
+    g_composedSinceShown = true;
+    g_lastKeyValid = false;
 }
 
 namespace {
@@ -40,12 +61,48 @@ void RestoreSquare(const CDibSurface& background, POINT at) {
 
 bool SameSize(const CDibSurface& a, const CDibSurface& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
 
+ComposeKey KeyNow() {
+    ComposeKey key;
+    std::memset(&key, 0, sizeof key);  // padding too, so that keys compare as bytes
+    key.bgIndex = g_bgIndex;
+    key.backSection = g_backBuffer.sectionId;
+    for (int32_t i = 0; i < IMAGE_COUNT; ++i) {
+        key.imageSection[i] = g_images[i].sectionId;
+        key.imagePixels[i] = g_images[i].pixelsVersion;
+    }
+    key.images = g_spriteList.images;
+    for (int32_t s = 0; s < SPRITE_SLOTS; ++s) {
+        const SpriteSlot& from = g_spriteList.slots[s];
+        SpriteSlot& to = key.slots[s];
+        to.priority = from.priority;
+        to.index = from.index;
+        to.next = from.next;
+        to.prev = from.prev;
+        to.x = from.x;
+        to.y = from.y;
+        to.frame = from.frame;
+    }
+    return key;
+}
+
+// A dirty composition builds on what the buffer holds, so only a whole one
+// that follows a whole one with the same key is known to change nothing.
+bool SameAsLastWhole(const ComposeKey& key) {
+    return g_drawMode == DRAW_FULL && g_lastKeyValid && g_spriteList.images == g_images &&
+           std::memcmp(&key, &g_lastKey, sizeof key) == 0;
+}
+
 }  // namespace
 
 int ComposeFrame() {
     if (!g_backBuffer.HasPicture()) return 0;
+    const ComposeKey key = KeyNow();
+    if (SameAsLastWhole(key)) return 1;
     RestoreBackground(g_bgIndex);
     g_spriteList.Render(&g_backBuffer);
+    g_composedSinceShown = true;
+    g_lastKey = key;
+    g_lastKeyValid = g_drawMode == DRAW_FULL;
     return 1;
 }
 

@@ -28,6 +28,9 @@ extern SpriteSlot* g_puckSprite;
 extern POINT g_prevPlayerMalletPos;
 extern POINT g_prevComMalletPos;
 extern POINT g_prevPuckPos;
+// True when ComposeFrame has written the back buffer since the presentation
+// last made what the window shows equal to all of it.
+extern bool g_composedSinceShown;
 
 // Returns this module's globals to their values at program start.
 void ResetScene();

@@ -37,7 +37,7 @@ private:
 
 }  // namespace
 
-CDibSurface::CDibSurface() : header{}, colorIndices{}, bits(nullptr), bitmap(nullptr), sectionId(0) {
+CDibSurface::CDibSurface() : header{}, colorIndices{}, bits(nullptr), bitmap(nullptr), sectionId(0), pixelsVersion(0) {
     for (int i = 0; i < 256; ++i) colorIndices[i] = static_cast<uint16_t>(i);
 }
 

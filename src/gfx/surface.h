@@ -55,6 +55,8 @@ public:
     // Tells one section from the next, even where the system gives a new
     // section the handle or address of a deleted one: a new one has new colours.
     uint32_t sectionId;
+    // Counts the writes into the pixels of a section after it was made.
+    uint32_t pixelsVersion;
 
 private:
     HBITMAP CreateSection(HDC hdc);

@@ -434,3 +434,47 @@ TEST_F(Presenting, ADirtyFrameCopiesEachMovedSpriteOnceWhereItsSquaresOverlap) {
         EXPECT_EQ(FirstDifference(), -1);
     }
 }
+
+// A whole frame that follows a whole frame with the same sprites, places,
+// frames and pictures leaves the buffer as it is; any of them changed, the
+// buffer holds exactly what composing it again gives.
+TEST_F(Presenting, AFrameComposesAgainWheneverWhatItDrawsChanged) {
+    LoadPictures(dc, 107, 106);
+    g_bgIndex = 1;
+    InsertMatchSprites();
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"a sprite moved", [] { g_spriteList.slots[2].x += 5; }},
+        {"a sprite took another frame", [] { g_spriteList.slots[3].frame = g_spriteList.slots[3].frame % 23 + 1; }},
+        {"a sprite hidden", [] { g_spriteList.slots[4].frame = 0; }},
+        {"a sprite removed", [] { g_spriteList.Remove(5); }},
+        {"a sprite added", [] { g_spriteList.InsertAt(9, 200, 150, 3); }},
+        {"the other background", [] { g_bgIndex = 0; }},
+        {"no background", [] { g_bgIndex = -1; }},
+        {"a dirty frame before",
+         [] {
+             g_bgIndex = 1;
+             g_drawMode = DRAW_DIRTY;
+             g_prevPlayerMalletPos = {g_playerMalletSprite->x, g_playerMalletSprite->y};
+             g_playerMalletSprite->x += 30;
+             ComposeFrame();
+             PresentChanges(g_windowDC);
+             g_drawMode = DRAW_FULL;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame();
+        c.change();
+        Frame();
+        const std::vector<uint8_t> framed(g_backBuffer.bits, g_backBuffer.bits + g_backBuffer.ByteCount());
+        EXPECT_EQ(FirstDifference(), -1);
+        RestoreBackground(g_bgIndex);
+        g_spriteList.Render(&g_backBuffer);
+        EXPECT_TRUE(framed == std::vector<uint8_t>(g_backBuffer.bits, g_backBuffer.bits + g_backBuffer.ByteCount()));
+    }
+}
