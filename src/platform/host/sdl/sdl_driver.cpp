@@ -175,6 +175,7 @@ bool Driver::Open(std::string* error) {
     // One small picture a frame: the software renderer is cheapest where
     // OpenGL is itself emulated in software; SDL_RENDER_DRIVER still chooses.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     m_frame.assign(static_cast<size_t>(CLIENT_W) * CLIENT_H, 0);
     m_next = m_frame;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -204,6 +205,7 @@ bool Driver::Open(std::string* error) {
         Close();
         return false;
     }
+    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), CLIENT_W * 4);  // black until the first picture
     // No audio device is no fault: the game plays silent, as on Windows.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && !m_sound.Open()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return true;
@@ -362,8 +364,17 @@ void Driver::Present() {
     if (m_dirty) {
         m_dirty = false;
         Compose(m_next.data(), CLIENT_W * 4);
-        if (std::memcmp(m_next.data(), m_frame.data(), m_frame.size() * 4) != 0) {
+        // Only the band of rows that changed goes to the texture.
+        const size_t row = CLIENT_W * 4;
+        int top = 0, bottom = CLIENT_H;
+        while (top < bottom && std::memcmp(&m_next[top * CLIENT_W], &m_frame[top * CLIENT_W], row) == 0) ++top;
+        while (bottom > top &&
+               std::memcmp(&m_next[(bottom - 1) * CLIENT_W], &m_frame[(bottom - 1) * CLIENT_W], row) == 0)
+            --bottom;
+        if (bottom > top) {
             m_frame.swap(m_next);
+            const SDL_Rect band = {0, top, CLIENT_W, bottom - top};
+            SDL_UpdateTexture(m_texture, &band, &m_frame[top * CLIENT_W], CLIENT_W * 4);
             m_redraw = true;
         }
     }
@@ -373,13 +384,14 @@ void Driver::Present() {
 // The texture at the integer scale, black around it.
 void Driver::Render() {
     m_redraw = false;
-    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), CLIENT_W * 4);
     int ow, oh;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
     const Placement p = PlaceClient(ow, oh, m_fullscreen, m_scale);
     const SDL_Rect dest = {p.x, p.y, CLIENT_W * p.scale, CLIENT_H * p.scale};
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    if (dest.x > 0 || dest.y > 0 || dest.w < ow || dest.h < oh) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+    }
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
     SDL_RenderPresent(m_renderer);
 }
@@ -389,8 +401,10 @@ void Driver::Render() {
 // main window's client pixels as they are, the others with their frames and
 // what their controls drew.
 void Driver::Compose(Uint32* pixels, int pitch) {
-    for (int y = 0; y < CLIENT_H; ++y) std::memset(reinterpret_cast<Uint8*>(pixels) + y * pitch, 0, CLIENT_W * 4);
     Window* main = MainWindow();
+    // Black where the main window's pixels do not reach (before it has its size).
+    if (!main || !main->visible || main->screenW < CLIENT_W || main->screenH < CLIENT_H)
+        for (int y = 0; y < CLIENT_H; ++y) std::memset(reinterpret_cast<Uint8*>(pixels) + y * pitch, 0, CLIENT_W * 4);
     const POINT base = Base();
     for (const auto& w : S().windows) {
         if (w->destroyed || !w->visible || !IsTopLevel(w.get())) continue;
