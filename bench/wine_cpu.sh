@@ -29,45 +29,6 @@ prefix_pid() {
   return 1
 }
 
-pointer_click() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
-
-menu_start() {  # clicks START (277, 112 of the menu's 319 x 151 units) until the menu closes
-  local menu=$1 info mx my mw mh
-  for _ in 1 2 3; do
-    info=$(xwininfo -id "$menu")
-    mx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-    my=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-    mw=$(echo "$info" | awk '/Width:/ {print $2}')
-    mh=$(echo "$info" | awk '/Height:/ {print $2}')
-    pointer_click $((mx + 277 * mw / 319)) $((my + 112 * mh / 151))
-    sleep 1
-    [ -n "$(find_window "$MENU_TITLE_PART")" ] || return 0
-  done
-  return 1
-}
-
-reach_menu() {
-  local menu
-  for _ in $(seq 1 60); do
-    menu=$(find_window "$MENU_TITLE_PART")
-    [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
-    xdotool mousemove 512 384 click 1 2>/dev/null
-    sleep 0.5
-  done
-  return 1
-}
-
-# True while the START label shows under the rink, that is while the rally is stopped.
-rally_stopped() {
-  import -window root -crop 128x24+$((CX + 105))+$((CY + 411)) +repage "$SHOT_DIR/label.png" 2>/dev/null
-  convert "$ROOT/res/pictures/main.bmp" -crop 128x24+105+411 +repage "$SHOT_DIR/start.png"
-  [ "$(compare -metric AE "$SHOT_DIR/label.png" "$SHOT_DIR/start.png" null: 2>&1)" = 0 ]
-}
-
 # measure LABEL ACTION: runs ACTION once a second for the stretch and prints the shares.
 measure() {
   local label=$1 action=$2 game xvfb server g0 x0 s0 t0 t1 g1 x1 s1
@@ -99,7 +60,7 @@ stay() { sleep 1; }
 # Swings the mallet across the player's half; a stopped rally (after a goal) is started again.
 SWING=0
 swing() {
-  if rally_stopped; then
+  if rally_stopped "$SHOT_DIR"; then
     xdotool mousemove --sync $((CX + 170)) $((CY + 423)) click 1
   fi
   for _ in 1 2; do
@@ -112,9 +73,9 @@ swing() {
 SHOT_DIR=$(mktemp -d)
 start_velmora "$EXE"
 MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
-menu=$(reach_menu) || fail "no menu"
+menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
 client_origin "$MAIN"
-menu_start "$menu" || fail "START did not close the menu"
+menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
 xdotool mousemove $((CX + 300)) $((CY + 300))
 sleep 2
 measure "stopped rally" stay

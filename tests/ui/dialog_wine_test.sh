@@ -16,7 +16,8 @@ set -u
 
 EXE=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-PICTURES=$HERE/../../res/pictures
+. "$HERE/../wine/lib.sh"
+PICTURES=$VELMORA_PICTURES
 SHOTS=${VELMORA_SHOTS:-$PWD/ui-wine}
 # Only Wine gets the locale, so the X tools here keep reading UTF-8 titles.
 case ${2:-ja} in
@@ -35,6 +36,7 @@ finish() {
 }
 trap finish EXIT
 
+# Unlike the Wine scripts' own, keeps a screenshot and leaves wineserver running.
 fail() {
   echo "FAIL: $*"
   import -window root "$SHOTS/failure.png" 2>/dev/null
@@ -47,7 +49,7 @@ now_ms() { date +%s%3N; }
 app_windows() { xwininfo -root -children 2>/dev/null | grep -F "(\"$(basename "$EXE")\""; }
 
 # Waits up to $2 seconds for a window line matching the extended regex $1; prints its id.
-wait_window() {
+wait_app_window() {
   local deadline=$(($(now_ms) + $2 * 1000)) id
   while [ "$(now_ms)" -lt "$deadline" ]; do
     id=$(app_windows | grep -E -- "$1" | awk '{print $1}' | head -n 1)
@@ -67,23 +69,13 @@ wait_gone() {
   return 1
 }
 
-# Sets X, Y, W, H to the window's position on the screen and its size.
-geometry() {
-  local info
-  info=$(xwininfo -id "$1") || return 1
-  X=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  Y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-  W=$(echo "$info" | awk '/Width:/ {print $2}')
-  H=$(echo "$info" | awk '/Height:/ {print $2}')
-}
-
 # Number of pixels that differ between a region of one picture and one of another:
 #   differ picture-a WxH+X+Y picture-b WxH+X+Y
 differ() {
   local count
   convert "$1" -crop "$2" +repage -alpha off "$SHOTS/a.png" || fail "cannot cut $2 from $1"
   convert "$3" -crop "$4" +repage -alpha off "$SHOTS/b.png" || fail "cannot cut $4 from $3"
-  count=$(compare -metric AE "$SHOTS/a.png" "$SHOTS/b.png" null: 2>&1)
+  count=$(pixels_differ "$SHOTS/a.png" "$SHOTS/b.png")
   [[ "$count" =~ ^[0-9]+$ ]] || fail "cannot compare $2 of $1 with $4 of $3: $count"
   echo "$count"
 }
@@ -111,7 +103,7 @@ check_splash() {  # id picture name
   echo "ok: $3 splash shown in its own colours at ${W}x$H"
 }
 
-LOGO=$(wait_window '\(has no name\).* 376x300\+' 60) || fail "no logo splash within 60 s"
+LOGO=$(wait_app_window '\(has no name\).* 376x300\+' 60) || fail "no logo splash within 60 s"
 sleep 1
 check_splash "$LOGO" "$PICTURES/logo.bmp" logo
 geometry "$LOGO"
@@ -119,13 +111,13 @@ click $((X + W / 2)) $((Y + H / 2))
 CLICKED=$(now_ms)
 wait_gone "$LOGO" 10 || fail "a click did not end the logo splash"
 
-TITLE=$(wait_window '\(has no name\).* 376x300\+' 10) || fail "no title splash after the logo"
+TITLE=$(wait_app_window '\(has no name\).* 376x300\+' 10) || fail "no title splash after the logo"
 TITLE_SHOWN=$(now_ms)
 sleep 1
 check_splash "$TITLE" "$PICTURES/title.bmp" title
 
 # ---- the game menu ------------------------------------------------------------
-MENU=$(wait_window "\"$MENU_TITLE\"" 20) || fail "no game menu after the splashes"
+MENU=$(wait_app_window "\"$MENU_TITLE\"" 20) || fail "no game menu after the splashes"
 MENU_SHOWN=$(now_ms)
 # The click ended only the logo: the title ran its own 4 seconds (less the polling).
 [ $((MENU_SHOWN - TITLE_SHOWN)) -ge 3500 ] || fail "the title splash lasted only $((MENU_SHOWN - TITLE_SHOWN)) ms"
@@ -185,7 +177,7 @@ echo "ok: START began a match against the strongest opponent"
 
 # ---- back to the menu and out -------------------------------------------------
 xdotool mousemove --sync $((X + 300)) $((Y + 200)) key Escape
-MENU=$(wait_window "\"$MENU_TITLE\"" 10) || fail "Escape during play did not bring back the menu"
+MENU=$(wait_app_window "\"$MENU_TITLE\"" 10) || fail "Escape during play did not bring back the menu"
 sleep 1
 geometry "$MENU"
 click $((X + $(ux 277))) $((Y + $(uy 132)))

@@ -42,70 +42,14 @@ set_dpi() {
     fail "cannot set LogPixels to $1"
 }
 
-# Sets X, Y, W, H to a window's client area on the screen.
-geometry() {
-  local info
-  info=$(xwininfo -id "$1") || return 1
-  X=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  Y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-  W=$(echo "$info" | awk '/Width:/ {print $2}')
-  H=$(echo "$info" | awk '/Height:/ {print $2}')
-}
-
-# Pixels that differ between two pictures of the same size.
-differ() { compare -metric AE "$1" "$2" null: 2>&1; }
-
-# Wine takes a click only once the pointer has been over the window a moment.
-pointer_click() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
-
-# Clicks the splash pictures away until the menu shows; prints its window.
-reach_menu() {
-  local menu
-  for _ in $(seq 1 60); do
-    menu=$(xdotool search --name "$MENU_TITLE" 2>/dev/null | head -n 1)
-    [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
-    xdotool mousemove 400 300 click 1 2>/dev/null
-    sleep 0.5
-  done
-  return 1
-}
-
-# A menu button at dialog units (x, y), clicked until the menu has gone.
-menu_button() {
-  local menu=$1
-  geometry "$menu"
-  for _ in 1 2 3; do
-    pointer_click $((X + $2 * W / 319)) $((Y + $3 * H / 151))
-    sleep 1
-    xdotool search --name "$MENU_TITLE" >/dev/null 2>&1 || return 0
-  done
-  return 1
-}
-
-# The sprite sheet's rectangle (FX, FY, W, H) enlarged SCALE times, nearest neighbour.
-frame_png() {  # fx fy w h scale out
-  convert "$ROOT/res/pictures/sprites.bmp" -crop "${3}x${4}+${1}+${2}" +repage -alpha off -sample "$(($5 * 100))%" "$6"
-}
-
-# True when the screenshot shows the enlarged frame at (X, Y), comparing only
-# its opaque pixels (where the frame has the key colour the background shows).
-shows_frame() {  # shot x y frame.png
-  local w h
-  w=$(identify -format %w "$4") h=$(identify -format %h "$4")
-  convert "$4" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" "$SHOTS/mask.png"
-  convert "$1" -crop "${w}x${h}+$2+$3" +repage -alpha off "$SHOTS/cut.png"
-  convert "$SHOTS/cut.png" \( -size "${w}x${h}" xc:"#FF00FF" \) "$SHOTS/mask.png" -composite "$SHOTS/masked.png"
-  [ "$(differ "$SHOTS/masked.png" "$4")" = 0 ]
-}
+# The splashes are clicked at (400, 300) on this larger screen.
+reach_menu() { reach_menu_titled "$MENU_TITLE" 400 300; }
+menu_button() { menu_button_titled "$MENU_TITLE" "$@"; }
 
 # One run: the menu, START to a stopped match, its picture; at scale 2 also a
 # running rally with the mallet at the cursor; Escape and EXIT.
 run_at() {  # dpi scale
-  local dpi=$1 s=$2 main menu rc
+  local dpi=$1 s=$2 main menu
   set_dpi "$dpi"
   start_velmora "$EXE"
   main=$(wait_window "$VELMORA_TITLE" 30) || fail "$dpi DPI: no main window"
@@ -120,8 +64,7 @@ run_at() {  # dpi scale
   MENU_W[$s]=$W
   MX=$X MY=$Y MW=$W MH=$H
   menu_button "$menu" 277 112 || fail "$dpi DPI: START did not close the menu"
-  geometry "$main"
-  CX=$X CY=$Y
+  client_origin "$main"
   # The cursor on the rail at the top left, where nothing reacts to it.
   xdotool mousemove --sync $((CX + 4 * s)) $((CY + 4 * s))
   sleep 1
@@ -135,17 +78,13 @@ run_at() {  # dpi scale
     xdotool mousemove --sync $((CX + 283)) $((CY + 711))
     sleep 2
     import -window root "$SHOTS/running-$dpi.png"
-    frame_png 32 0 31 31 2 "$SHOTS/mallet-2x.png"
-    shows_frame "$SHOTS/running-$dpi.png" $((CX + 250)) $((CY + 678)) "$SHOTS/mallet-2x.png" ||
+    sprite_frame 32 0 31 31 2 "$SHOTS/mallet-2x.png"
+    shows_picture "$SHOTS/running-$dpi.png" $((CX + 250)) $((CY + 678)) "$SHOTS/mallet-2x.png" ||
       fail "the mallet's sprite is not at picture (125, 339), window (250, 678)"
     echo "ok: the mallet is under the cursor's client pixel / 2"
   fi
-  xdotool key Escape
-  menu=$(wait_window "$MENU_TITLE" 10) || fail "$dpi DPI: Escape did not bring back the menu"
-  sleep 1.5
-  menu_button "$menu" 277 132
-  rc=$(wait_exit 15) || fail "$dpi DPI: EXIT did not end the program"
-  [ "$rc" = 0 ] || fail "$dpi DPI: exit code $rc"
+  menu=$(back_to_menu "$MENU_TITLE") || fail "$dpi DPI: Escape did not bring back the menu"
+  exit_by_menu "$MENU_TITLE" "$menu" "$dpi DPI"
 }
 
 declare -a MENU_W
@@ -156,7 +95,7 @@ run_at 96 1
 run_at 192 2
 
 convert "$SHOTS/client-96.png" -sample 200% "$SHOTS/client-96-2x.png"
-d=$(differ "$SHOTS/client-96-2x.png" "$SHOTS/client-192.png")
+d=$(pixels_differ "$SHOTS/client-96-2x.png" "$SHOTS/client-192.png")
 [ "$d" = 0 ] || fail "the 192 DPI picture differs in $d pixels from the 96 DPI one enlarged 2x"
 echo "ok: the 192 DPI picture is the 96 DPI picture with every pixel a 2 x 2 square"
 
@@ -170,13 +109,13 @@ PORTRAIT_UNITS=(15 59 105 150 195)
 FRAME_X=(256 320 384 256 320)
 FRAME_Y=(0 0 0 64 64)
 for k in 0 1 2 3 4; do
-  frame_png "${FRAME_X[$k]}" "${FRAME_Y[$k]}" 64 64 2 "$SHOTS/portrait-2x.png"
+  sprite_frame "${FRAME_X[$k]}" "${FRAME_Y[$k]}" 64 64 2 "$SHOTS/portrait-2x.png"
   px=$((PORTRAIT_UNITS[k] * MW / 319)) py=$((25 * MH / 151)) found=no
   # Wine rounds dialog units with its own font's base units: look a few pixels around.
   for dy in 0 1 -1 2 -2 3; do
     for dx in 0 1 -1 2 -2 3; do
       convert "$SHOTS/menu-192-client.png" -crop "128x128+$((px + dx))+$((py + dy))" +repage "$SHOTS/cut.png"
-      [ "$(differ "$SHOTS/cut.png" "$SHOTS/portrait-2x.png")" = 0 ] && { found=yes; break 2; }
+      [ "$(pixels_differ "$SHOTS/cut.png" "$SHOTS/portrait-2x.png")" = 0 ] && { found=yes; break 2; }
     done
   done
   [ "$found" = yes ] || fail "portrait $k is not frame $((6 + k)) enlarged 2x with whole pixels near ($px, $py)"

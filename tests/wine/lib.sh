@@ -56,20 +56,41 @@ fail() {
   exit 1
 }
 
-# shows_frame SHOT X Y FX FY W H: true when the screenshot shows the sprite
-# sheet's rectangle (FX, FY, W, H) at screen (X, Y), comparing only the frame's
-# opaque pixels (the key colour is where the background shows through).
 VELMORA_PICTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../res/pictures" && pwd)
-shows_frame() {
-  local shot=$1 x=$2 y=$3 fx=$4 fy=$5 w=$6 h=$7 tmp n
+
+# pixels_differ A B: how many pixels differ between two pictures of the same size.
+pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1; }
+
+# sprite_frame FX FY W H SCALE OUT: the sprite sheet's rectangle (FX, FY, W, H)
+# enlarged SCALE times by whole pixels (nearest neighbour), saved as OUT.
+sprite_frame() {
+  convert "$VELMORA_PICTURES/sprites.bmp" -crop "${3}x${4}+${1}+${2}" +repage -alpha off -sample "$(($5 * 100))%" "$6"
+}
+
+# shows_picture SHOT X Y FRAME: true when the screenshot shows the picture FRAME
+# at screen (X, Y), comparing only its opaque pixels (the key colour is where
+# the background shows through).
+shows_picture() {
+  local shot=$1 x=$2 y=$3 frame=$4 tmp w h n
   tmp=$(mktemp -d)
-  convert "$VELMORA_PICTURES/sprites.bmp" -crop "${w}x${h}+${fx}+${fy}" +repage -alpha off "$tmp/frame.png"
-  convert "$tmp/frame.png" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" "$tmp/mask.png"
+  w=$(identify -format %w "$frame") h=$(identify -format %h "$frame")
+  convert "$frame" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" "$tmp/mask.png"
   convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$tmp/shot.png"
   convert "$tmp/shot.png" \( -size "${w}x${h}" xc:"#FF00FF" \) "$tmp/mask.png" -composite "$tmp/masked.png"
-  n=$(compare -metric AE "$tmp/masked.png" "$tmp/frame.png" null: 2>&1)
+  n=$(pixels_differ "$tmp/masked.png" "$frame")
   rm -rf "$tmp"
   [ "$n" = 0 ]
+}
+
+# shows_frame SHOT X Y FX FY W H: true when the screenshot shows the sprite
+# sheet's rectangle (FX, FY, W, H) at screen (X, Y), by its opaque pixels.
+shows_frame() {
+  local tmp ok=1
+  tmp=$(mktemp -d)
+  sprite_frame "$4" "$5" "$6" "$7" 1 "$tmp/frame.png"
+  shows_picture "$1" "$2" "$3" "$tmp/frame.png" && ok=0
+  rm -rf "$tmp"
+  return $ok
 }
 
 # differs_from_screen SHOT X Y W H: pixels of the screenshot's rectangle that
@@ -80,17 +101,35 @@ differs_from_screen() {
   tmp=$(mktemp -d)
   convert "$VELMORA_PICTURES/main.bmp" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$tmp/a.png"
   convert "$shot" -crop "${w}x${h}+$((CX + x))+$((CY + y))" +repage -alpha off "$tmp/b.png"
-  n=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)
+  n=$(pixels_differ "$tmp/a.png" "$tmp/b.png")
   rm -rf "$tmp"
   echo "$n"
 }
 
+# geometry WINDOW: sets X, Y to a window's client area on the screen and W, H to its size.
+geometry() {
+  local info
+  info=$(xwininfo -id "$1") || return 1
+  X=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+  W=$(echo "$info" | awk '/Width:/ {print $2}')
+  H=$(echo "$info" | awk '/Height:/ {print $2}')
+}
+
 # Sets CX, CY to the screen position of a window's client area.
 client_origin() {
-  local info
-  info=$(xwininfo -id "$1")
-  CX=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  CY=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
+  local X Y W H
+  geometry "$1"
+  CX=$X CY=$Y
+}
+
+# rally_stopped DIR: true while the START label shows under the rink, that is
+# while the rally is stopped (CX, CY the main window's client origin); DIR
+# holds the pictures it compares.
+rally_stopped() {
+  import -window root -crop 128x24+$((CX + 105))+$((CY + 411)) +repage "$1/label.png" 2>/dev/null
+  convert "$VELMORA_PICTURES/main.bmp" -crop 128x24+105+411 +repage "$1/start.png"
+  [ "$(pixels_differ "$1/label.png" "$1/start.png")" = 0 ]
 }
 
 # ---- the menu, driven with the mouse --------------------------------------------
@@ -106,22 +145,20 @@ pointer_click() {
 
 # Dialog units of the menu to screen pixels: its client area is 319 x 151 units.
 menu_click() {  # menu-window unit-x unit-y
-  local info mx my mw mh
-  info=$(xwininfo -id "$1")
-  mx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  my=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-  mw=$(echo "$info" | awk '/Width:/ {print $2}')
-  mh=$(echo "$info" | awk '/Height:/ {print $2}')
-  pointer_click $((mx + $2 * mw / 319)) $((my + $3 * mh / 151))
+  local X Y W H
+  geometry "$1"
+  pointer_click $((X + $2 * W / 319)) $((Y + $3 * H / 151))
 }
 
-# Clicks the splash pictures away until the menu (title matching $1) shows.
+# reach_menu_titled TITLE [X Y]: clicks the splash pictures away (at screen
+# X, Y, by default 512, 384) until the menu (title matching TITLE) shows;
+# prints its window.
 reach_menu_titled() {
-  local menu
+  local menu x=${2:-512} y=${3:-384}
   for _ in $(seq 1 60); do
     menu=$(find_window "$1")
     [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
-    xdotool mousemove 512 384 click 1 2>/dev/null
+    xdotool mousemove "$x" "$y" click 1 2>/dev/null
     sleep 0.5
   done
   return 1
@@ -139,4 +176,23 @@ menu_button_titled() {  # title menu-window unit-x unit-y
     [ -n "$(find_window "$title")" ] || return 0
   done
   return 1
+}
+
+# back_to_menu TITLE: Escape during play; prints the menu's window once it is
+# back and has settled.
+back_to_menu() {
+  local menu
+  xdotool key Escape
+  menu=$(wait_window "$1" 10) || return 1
+  sleep 1.5
+  echo "$menu"
+}
+
+# exit_by_menu TITLE MENU [WHAT]: EXIT on the menu, then fails (naming WHAT)
+# unless the program ends with exit code 0.
+exit_by_menu() {
+  local rc what=${3:+$3: }
+  menu_button_titled "$1" "$2" 277 132
+  rc=$(wait_exit 15) || fail "${what}EXIT did not end the program"
+  [ "$rc" = 0 ] || fail "${what}exit code $rc"
 }

@@ -9,48 +9,8 @@ SHOTS=${VELMORA_SHOTS:-$PWD/play-wine}
 mkdir -p "$SHOTS"
 MENU_TITLE="ゲームメニュー"
 
-# Dialog units of the menu to screen pixels: its client area is 319 x 151 units.
-menu_click() {  # menu-window unit-x unit-y
-  local info mx my mw mh
-  info=$(xwininfo -id "$1")
-  mx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-  my=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-  mw=$(echo "$info" | awk '/Width:/ {print $2}')
-  mh=$(echo "$info" | awk '/Height:/ {print $2}')
-  pointer_click $((mx + $2 * mw / 319)) $((my + $3 * mh / 151))
-}
-
-# Wine takes a click only once the pointer has been over the window a moment.
-pointer_click() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
-
-# Clicks the splash pictures away until the menu shows.
-reach_menu() {
-  local menu
-  for _ in $(seq 1 60); do
-    menu=$(find_window "$MENU_TITLE")
-    [ -n "$menu" ] && { sleep 1; echo "$menu"; return 0; }
-    xdotool mousemove 512 384 click 1 2>/dev/null
-    sleep 0.5
-  done
-  return 1
-}
-
-# Under Wine without a window manager the menu may take its first click only
-# as the one that gives it the mouse, so a button that closes the menu is
-# clicked again while the menu is still there.
-menu_button() {  # menu-window unit-x unit-y
-  for _ in 1 2 3; do
-    menu_click "$@"
-    sleep 1
-    [ -n "$(find_window "$MENU_TITLE")" ] || return 0
-  done
-  return 1
-}
-
+reach_menu() { reach_menu_titled "$MENU_TITLE"; }
+menu_button() { menu_button_titled "$MENU_TITLE" "$@"; }
 client_click() { pointer_click $((CX + $1)) $((CY + $2)); }
 
 start_velmora "$1"
@@ -88,9 +48,7 @@ done; done
 echo "ok: the rally runs and the mallet follows the mouse"
 
 # Escape returns to the menu; a 1 point match (１本勝負 at 265, 35) is chosen.
-xdotool key Escape
-menu=$(wait_window "$MENU_TITLE" 10) || fail "Escape did not bring back the menu"
-sleep 1.5
+menu=$(back_to_menu "$MENU_TITLE") || fail "Escape did not bring back the menu"
 menu_click "$menu" 275 40
 menu_click "$menu" 275 40
 menu_button "$menu" 277 112 || fail "START did not close the menu"
@@ -113,7 +71,5 @@ echo "ok: the match ended with the banner of a $banner match"
 # The banner hands back to the menu by itself; EXIT ends the program with 0.
 menu=$(wait_window "$MENU_TITLE" 15) || fail "the result banner did not hand back to the menu"
 sleep 1.5
-menu_button "$menu" 277 132
-rc=$(wait_exit 15) || fail "EXIT did not end the program"
-[ "$rc" = 0 ] || fail "exit code $rc"
+exit_by_menu "$MENU_TITLE" "$menu"
 echo "PASS: played a match under Wine and left with exit code 0"
