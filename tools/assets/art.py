@@ -302,22 +302,25 @@ def lamp(x, y, lit):
             f'<circle cx="{cx - 2}" cy="{cy - 2}" r="1.5" fill="#7d8393"/>')
 
 
-def banner(x, y, w, h, label, fill, fill_dark, outline, shadow):
-    """Big outlined lettering on the key colour; the upper half of each letter is lighter."""
+def banner(x, y, w, h, label, fill, fill_dark, outline, shadow, size=58, dx=0, dy=0):
+    """Big outlined lettering on the key colour; the upper half of each letter is lighter.
+
+    dx, dy move the lettering off the frame's centre, for a banner shown over a box that is not
+    centred on the frame."""
     clip = f"c{x}_{y}"
-    size = 58
-    ty = y + h / 2 + size * 0.35
+    ty = y + h / 2 + size * 0.35 + dy
     b = (f'<clipPath id="{clip}"><rect x="{x}" y="{y}" width="{w}" height="{h}"/></clipPath>'
          f'<g clip-path="url(#{clip})">')
-    b += text(x + w / 2, ty + 3, label, size, BEBAS, shadow,
+    cx = x + w / 2 + dx
+    b += text(cx, ty + 3, label, size, BEBAS, shadow,
               extra=f'stroke="{shadow}" stroke-width="8" stroke-linejoin="round" letter-spacing="2"')
-    b += text(x + w / 2, ty, label, size, BEBAS, outline,
+    b += text(cx, ty, label, size, BEBAS, outline,
               extra=f'stroke="{outline}" stroke-width="7" stroke-linejoin="round" letter-spacing="2"')
-    b += text(x + w / 2, ty, label, size, BEBAS, fill_dark, extra='letter-spacing="2"')
+    b += text(cx, ty, label, size, BEBAS, fill_dark, extra='letter-spacing="2"')
     upper = f"u{x}_{y}"
     b += (f'<clipPath id="{upper}"><rect x="{x}" y="{y}" width="{w}" height="{ty - size * 0.36 - y}"/></clipPath>'
           f'<g clip-path="url(#{upper})">'
-          + text(x + w / 2, ty, label, size, BEBAS, fill, extra='letter-spacing="2"') + '</g>')
+          + text(cx, ty, label, size, BEBAS, fill, extra='letter-spacing="2"') + '</g>')
     return b + '</g>'
 
 
@@ -334,8 +337,10 @@ def sprite_sheet():
     b += lit_button(0, 64, "SOUND") + lit_button(0, 96, "EXIT")
     b += lit_button(128, 32, "HELP") + lit_button(128, 64, "NEW GAME")
     gold = (GOLD, GOLD_DARK, NAVY, "#000000")
+    # The ROUND banners show at (320, 173) over the side panel's box at (330, 176), 264 x 58: the
+    # lettering sits on the box's centre, a little smaller so the shadow clears its lower border.
     for i, (bx, by) in enumerate([(0, 128), (0, 192), (0, 256), (0, 320), (264, 320)]):
-        b += banner(bx, by, 264, 64, f"ROUND {i + 1}", *gold)
+        b += banner(bx, by, 264, 64, f"ROUND {i + 1}", *gold, size=52, dx=10, dy=-1)
     b += banner(264, 128, 240, 64, "GAME OVER", "#ff7a5a", "#e0283c", NAVY, "#000000")
     b += banner(264, 192, 240, 64, "YOU LOSE", "#b9d4ff", "#6d8fd6", NAVY, "#000000")
     b += banner(264, 256, 240, 64, "YOU WIN!!", "#fff27a", GOLD_DARK, "#b5172b", "#3a0610")
