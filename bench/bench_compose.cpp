@@ -94,70 +94,67 @@ Setup& World() {
     return setup;
 }
 
-// Nanoseconds of one call: the best of several batches, so that a stray
-// interruption does not count.
+// Nanoseconds of one call in one batch of calls.
 template <class F>
-double NsPerCall(F&& call, int perBatch) {
-    double best = 1e300;
-    for (int batch = 0; batch < 15; ++batch) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < perBatch; ++i) call();
-        const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / perBatch);
+double NsPerBatch(F&& call, int perBatch) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < perBatch; ++i) call();
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    return took.count() / perBatch;
+}
+
+// The time of one call of `measured` over one of `baseline`: batches of each
+// in turn, the best batch of each, so that both see the same load of a shared
+// machine and a slow moment in the middle of the run favours neither.
+template <class F, class G>
+double Ratio(F&& measured, int measuredPerBatch, G&& baseline, int baselinePerBatch) {
+    double best[2] = {1e300, 1e300};
+    for (int batch = 0; batch < 40; ++batch) {
+        best[0] = std::min(best[0], NsPerBatch(measured, measuredPerBatch));
+        best[1] = std::min(best[1], NsPerBatch(baseline, baselinePerBatch));
     }
-    return best;
+    return best[0] / best[1];
 }
 
 std::vector<uint8_t> g_from(FRAME_BYTES, 1), g_to(FRAME_BYTES, 2);
 
-double MemcpyNs() {
-    return NsPerCall(
-        [] {
-            std::memcpy(g_to.data(), g_from.data(), FRAME_BYTES);
-            benchmark::ClobberMemory();
-        },
-        200);
+void CopyFrameBytes() {
+    std::memcpy(g_to.data(), g_from.data(), FRAME_BYTES);
+    benchmark::ClobberMemory();
 }
 
-double ComposeNs(int32_t mode, int perBatch) {
-    return NsPerCall(
-        [mode] {
-            g_drawMode = mode;
-            ComposeFrame();
-            benchmark::ClobberMemory();
-        },
-        perBatch);
+// A whole frame that draws what the last one drew is left out, so every
+// measured one follows a step of the puck, as the frames after a goal do.
+void ComposeFull() {
+    g_puckSprite->x ^= 1;
+    g_drawMode = DRAW_FULL;
+    ComposeFrame();
+    benchmark::ClobberMemory();
+}
+
+void ComposeDirty() {
+    g_drawMode = DRAW_DIRTY;
+    ComposeFrame();
+    benchmark::ClobberMemory();
 }
 
 void BM_Memcpy600x440(benchmark::State& state) {
-    for (auto _ : state) {
-        std::memcpy(g_to.data(), g_from.data(), FRAME_BYTES);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) CopyFrameBytes();
 }
 BENCHMARK(BM_Memcpy600x440);
 
 void BM_ComposeFull(benchmark::State& state) {
     World();
-    for (auto _ : state) {
-        g_drawMode = DRAW_FULL;
-        ComposeFrame();
-        benchmark::ClobberMemory();
-    }
-    state.counters["vs_memcpy"] = ComposeNs(DRAW_FULL, 200) / MemcpyNs();
+    for (auto _ : state) ComposeFull();
+    state.counters["vs_memcpy"] = Ratio(ComposeFull, 20, CopyFrameBytes, 20);
 }
 BENCHMARK(BM_ComposeFull);
 
 void BM_ComposeDirty(benchmark::State& state) {
     World();
-    for (auto _ : state) {
-        g_drawMode = DRAW_DIRTY;
-        ComposeFrame();
-        benchmark::ClobberMemory();
-    }
-    const double dirty = ComposeNs(DRAW_DIRTY, 5000);
-    state.counters["vs_memcpy"] = dirty / MemcpyNs();
-    state.counters["vs_full"] = dirty / ComposeNs(DRAW_FULL, 200);
+    for (auto _ : state) ComposeDirty();
+    state.counters["vs_memcpy"] = Ratio(ComposeDirty, 1000, CopyFrameBytes, 20);
+    state.counters["vs_full"] = Ratio(ComposeDirty, 1000, ComposeFull, 20);
 }
 BENCHMARK(BM_ComposeDirty);
 
@@ -166,7 +163,7 @@ void PresentBench(benchmark::State& state, int32_t mode) {
     HDC windowDC = GetDC(world.window);
     g_drawMode = mode;
     for (auto _ : state) Present(windowDC);
-    state.counters["vs_memcpy"] = NsPerCall([&] { Present(windowDC); }, mode == DRAW_FULL ? 5 : 200) / MemcpyNs();
+    state.counters["vs_memcpy"] = Ratio([&] { Present(windowDC); }, mode == DRAW_FULL ? 5 : 200, CopyFrameBytes, 20);
     ReleaseDC(world.window, windowDC);
 }
 
