@@ -10,41 +10,17 @@
 #else
 #define VELMORA_SSE2 0
 #endif
-// Compilers that can build one function for AVX2 get a wider keyed copy,
-// taken only where the processor has it.
+// Compilers that can build one function for AVX2 get wider copies, taken only
+// where the processor has it.
 #if VELMORA_SSE2 && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define VELMORA_AVX2 1
+#define AVX2_FUNCTION __attribute__((target("avx2")))
 #else
 #define VELMORA_AVX2 0
 #endif
 
 namespace {
-
-// One row of a dirty square, copied inline rather than through a library call.
-inline void CopySquareRow(uint8_t* to, const uint8_t* from) {
-    static_assert(DIRTY_SQUARE == 32, "two blocks of 16");
-#if VELMORA_SSE2
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), b);
-#else
-    std::memcpy(to, from, DIRTY_SQUARE);
-#endif
-}
-
-// The keyed merge of one block: source pixels where they are not the key,
-// the destination's own pixels elsewhere.
-#if VELMORA_SSE2
-inline __m128i MergeKeyed16(const uint8_t* dst, const uint8_t* src, __m128i keys) {
-    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    const __m128i keyed = _mm_cmpeq_epi8(from, keys);
-    return _mm_or_si128(_mm_and_si128(keyed, to), _mm_andnot_si128(keyed, from));
-}
-inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
-#endif
 
 #if VELMORA_AVX2
 const bool g_hasAvx2 = [] {
@@ -52,47 +28,83 @@ const bool g_hasAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// A block that is all key is left alone, and one without a key is stored
-// without reading the destination: banners are mostly key, portraits and
-// buttons have none, and either way less memory is touched.
-struct Block32 {
-    __m256i value;
-    uint32_t keyed;  // one bit per byte that is the key
-};
+constexpr int32_t BLOCK = 32;
 
-__attribute__((target("avx2"))) inline Block32 KeyedBlock32(const uint8_t* dst, const uint8_t* src, __m256i keys) {
-    const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    const __m256i keyed = _mm256_cmpeq_epi8(from, keys);
-    const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_epi8(keyed));
-    if (bits == 0 || bits == ~0u) return {from, bits};
-    const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-    return {_mm256_blendv_epi8(from, to, keyed), bits};
+AVX2_FUNCTION inline __m256i Load32(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+AVX2_FUNCTION inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Every block is merged and stored whatever its pixels: a test of the block
+// costs more in the banners' lettering, where keyed and drawn blocks alternate
+// without a pattern, than the stores it saves.
+AVX2_FUNCTION inline __m256i Merge32(const uint8_t* src, const uint8_t* under, __m256i keys) {
+    const __m256i from = Load32(src);
+    return _mm256_blendv_epi8(from, Load32(under), _mm256_cmpeq_epi8(from, keys));
 }
 
-__attribute__((target("avx2"))) inline void StoreBlock32(uint8_t* dst, const Block32& block) {
-    if (block.keyed != ~0u) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), block.value);
-}
-
-// Rows of 32 pixels or more, in the same order of loads and stores as the 16-pixel form.
-__attribute__((target("avx2"))) inline void CopyKeyedRow32(uint8_t* dst, const uint8_t* src, int32_t count,
-                                                           uint8_t key) {
+// Rows of a block or more. The last block overlaps the one before it, so it is
+// merged before any store of its row: where under is dst it reads the row as
+// it was, and a pixel merged twice from the same values ends up the same.
+AVX2_FUNCTION void MergeRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
+                                 const uint8_t* under, ptrdiff_t underStep, int32_t width, int32_t rows, uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
-    const Block32 last = KeyedBlock32(dst + count - 32, src + count - 32, keys);
-    for (int32_t i = 0; i + 32 < count; i += 32) StoreBlock32(dst + i, KeyedBlock32(dst + i, src + i, keys));
-    StoreBlock32(dst + count - 32, last);
+    const int32_t last = width - BLOCK;
+    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep, under += underStep) {
+        const __m256i tail = Merge32(src + last, under + last, keys);
+        for (int32_t i = 0; i < last; i += BLOCK) Store32(dst + i, Merge32(src + i, under + i, keys));
+        Store32(dst + last, tail);
+    }
 }
 
-__attribute__((target("avx2"))) void CopyKeyedRowAvx2(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
-    CopyKeyedRow32(dst, src, count, key);
+// Rows narrower than a block, each read and stored as one: the bytes past the
+// row count as keyed, so they go back as they were. The mallets are 31 wide.
+AVX2_FUNCTION void KeyedRowsInBlockAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
+                                        int32_t width, int32_t rows, uint8_t key) {
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+    const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                           22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const __m256i past = _mm256_cmpgt_epi8(lanes, _mm256_set1_epi8(static_cast<char>(width - 1)));
+    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+        const __m256i from = Load32(src);
+        const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi8(from, keys), past);
+        Store32(dst, _mm256_blendv_epi8(from, Load32(dst), keep));
+    }
+}
+
+AVX2_FUNCTION void CopyRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t width,
+                                int32_t rows) {
+    const int32_t last = width - BLOCK;
+    for (int32_t r = 0; r < rows; ++r, to += toStep, from += fromStep) {
+        for (int32_t i = 0; i < last; i += BLOCK) Store32(to + i, Load32(from + i));
+        Store32(to + last, Load32(from + last));
+    }
+}
+
+AVX2_FUNCTION void CopySquareRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep,
+                                      int32_t rows) {
+    for (int32_t r = 0; r < rows; ++r, from += fromStep, to += toStep) Store32(to, Load32(from));
 }
 #endif
 
-inline uint64_t MergeKeyed8(const uint8_t* dst, const uint8_t* src, uint64_t keys) {
+// The keyed merge of one block: source pixels where they are not the key,
+// the pixels under them elsewhere.
+#if VELMORA_SSE2
+inline __m128i Merge16(const uint8_t* src, const uint8_t* under, __m128i keys) {
+    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under));
+    const __m128i keyed = _mm_cmpeq_epi8(from, keys);
+    return _mm_or_si128(_mm_and_si128(keyed, to), _mm_andnot_si128(keyed, from));
+}
+inline void Store16(uint8_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
+#endif
+
+inline uint64_t Merge8(const uint8_t* src, const uint8_t* under, uint64_t keys) {
     constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
     uint64_t from;
     uint64_t to;
     std::memcpy(&from, src, 8);
-    std::memcpy(&to, dst, 8);
+    std::memcpy(&to, under, 8);
     const uint64_t diff = from ^ keys;
     // High bit of every byte that is non-zero; no carry crosses a byte.
     const uint64_t differs = (((diff & LOW7) + LOW7) | diff) & ~LOW7;
@@ -100,90 +112,120 @@ inline uint64_t MergeKeyed8(const uint8_t* dst, const uint8_t* src, uint64_t key
     return (to & ~mask) | (from & mask);
 }
 
-// Whole blocks at a time. The last block overlaps the one before it, so it is
-// merged from the destination as it was before any store (a pixel merged
-// twice from the same values ends up the same) and stored last.
-inline void KeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
-#if VELMORA_AVX2
-    if (count >= 32 && g_hasAvx2) {
-        CopyKeyedRowAvx2(dst, src, count, key);
-        return;
-    }
-#endif
+// Whole blocks at a time, the last one overlapping the one before and merged
+// before any store, as in MergeRowsAvx2.
+inline void MergeRow(uint8_t* dst, const uint8_t* src, const uint8_t* under, int32_t count, uint8_t key) {
 #if VELMORA_SSE2
     if (count >= 16) {
         const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
-        const __m128i last = MergeKeyed16(dst + count - 16, src + count - 16, keys);
-        for (int32_t i = 0; i + 16 < count; i += 16) Store16(dst + i, MergeKeyed16(dst + i, src + i, keys));
+        const __m128i last = Merge16(src + count - 16, under + count - 16, keys);
+        for (int32_t i = 0; i + 16 < count; i += 16) Store16(dst + i, Merge16(src + i, under + i, keys));
         Store16(dst + count - 16, last);
         return;
     }
 #endif
     if (count >= 8) {
         const uint64_t keys = 0x0101010101010101ull * key;
-        const uint64_t last = MergeKeyed8(dst + count - 8, src + count - 8, keys);
+        const uint64_t last = Merge8(src + count - 8, under + count - 8, keys);
         for (int32_t i = 0; i + 8 < count; i += 8) {
-            const uint64_t merged = MergeKeyed8(dst + i, src + i, keys);
+            const uint64_t merged = Merge8(src + i, under + i, keys);
             std::memcpy(dst + i, &merged, 8);
         }
         std::memcpy(dst + count - 8, &last, 8);
         return;
     }
-    for (int32_t i = 0; i < count; ++i)
-        if (src[i] != key) dst[i] = src[i];
+    for (int32_t i = 0; i < count; ++i) dst[i] = src[i] != key ? src[i] : under[i];
 }
-
-#if VELMORA_AVX2
-__attribute__((target("avx2"))) void KeyedRows32(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
-                                                 int32_t width, int32_t rows, uint8_t key) {
-    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) CopyKeyedRow32(dst, src, width, key);
-}
-#endif
 
 }  // namespace
 
-void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) { KeyedRow(dst, src, count, key); }
+void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
+    CopyKeyedRows(dst, 0, src, 0, count, 1, key, count);
+}
 
-// The strides come by value: every store through a byte pointer could
+// The steps come by value: every store through a byte pointer could
 // otherwise change them, and the compiler would read them again for every row.
 void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int32_t width, int32_t rows,
-                   uint8_t key) {
+                   uint8_t key, ptrdiff_t room) {
 #if VELMORA_AVX2
-    if (width >= 32 && g_hasAvx2) {
-        KeyedRows32(dst, dstStep, src, srcStep, width, rows, key);
+    if (g_hasAvx2 && width >= BLOCK) {
+        MergeRowsAvx2(dst, dstStep, src, srcStep, dst, dstStep, width, rows, key);
+        return;
+    }
+    if (g_hasAvx2 && width > 0 && room >= BLOCK) {
+        KeyedRowsInBlockAvx2(dst, dstStep, src, srcStep, width, rows, key);
+        return;
+    }
+#else
+    (void)room;
+#endif
+    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) MergeRow(dst, src, dst, width, key);
+}
+
+void MergeKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, const uint8_t* under,
+                    ptrdiff_t underStep, int32_t width, int32_t rows, uint8_t key) {
+#if VELMORA_AVX2
+    if (g_hasAvx2 && width >= BLOCK) {
+        MergeRowsAvx2(dst, dstStep, src, srcStep, under, underStep, width, rows, key);
         return;
     }
 #endif
-    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) KeyedRow(dst, src, width, key);
+    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep, under += underStep)
+        MergeRow(dst, src, under, width, key);
+}
+
+void CopyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t width, int32_t rows) {
+#if VELMORA_AVX2
+    if (g_hasAvx2 && width >= BLOCK) {
+        CopyRowsAvx2(to, toStep, from, fromStep, width, rows);
+        return;
+    }
+#endif
+    if (width <= 0) return;
+    for (int32_t r = 0; r < rows; ++r, to += toStep, from += fromStep)
+        std::memcpy(to, from, static_cast<size_t>(width));
 }
 
 void CopySquareRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t rows) {
-    for (int32_t r = 0; r < rows; ++r, from += fromStep, to += toStep) CopySquareRow(to, from);
+    static_assert(DIRTY_SQUARE == 32, "one block of 32, or two of 16");
+#if VELMORA_AVX2
+    if (g_hasAvx2) {
+        CopySquareRowsAvx2(to, toStep, from, fromStep, rows);
+        return;
+    }
+#endif
+    for (int32_t r = 0; r < rows; ++r, from += fromStep, to += toStep) {
+#if VELMORA_SSE2
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        Store16(to, a);
+        Store16(to + 16, b);
+#else
+        std::memcpy(to, from, DIRTY_SQUARE);
+#endif
+    }
 }
 
 namespace {
 
 #if VELMORA_AVX2
-__attribute__((target("avx2"))) bool SameBytesAvx2(const uint8_t* a, const uint8_t* b, size_t count) {
+AVX2_FUNCTION bool SameBytesAvx2(const uint8_t* a, const uint8_t* b, size_t count) {
     size_t i = 0;
     for (; i + 64 <= count; i += 64) {
-        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        const __m256i y0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 32));
-        const __m256i y1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 32));
-        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi8(x0, y0), _mm256_cmpeq_epi8(x1, y1));
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi8(Load32(a + i), Load32(b + i)),
+                                              _mm256_cmpeq_epi8(Load32(a + i + 32), Load32(b + i + 32)));
         if (static_cast<uint32_t>(_mm256_movemask_epi8(same)) != ~0u) return false;
     }
     return std::memcmp(a + i, b + i, count - i) == 0;
 }
 
-__attribute__((target("avx2"))) void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t count) {
+AVX2_FUNCTION void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t count) {
     size_t i = 0;
     for (; i + 64 <= count; i += 64) {
-        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), x0);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), x1);
+        const __m256i x0 = Load32(from + i);
+        const __m256i x1 = Load32(from + i + 32);
+        Store32(to + i, x0);
+        Store32(to + i + 32, x1);
     }
     std::memcpy(to + i, from + i, count - i);
 }

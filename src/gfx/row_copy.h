@@ -1,6 +1,7 @@
 // Row copies between 8-bit surfaces: the colour-keyed copy that draws the
-// sprites and the plain copy of a dirty square. The program's processor-specific
-// code is all behind these; every form stores exactly what the plain loop would.
+// sprites, the plain copies of the background and of a dirty square. The
+// program's processor-specific code is all behind these; every form stores
+// exactly what the plain loop would.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,19 @@
 // The colour-keyed copy of one row: every source byte that differs from key
 // is stored at the same offset of dst.
 void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key);
-// CopyKeyedRow over rows rows of width pixels; a step goes from one row to the next.
+// CopyKeyedRow over rows rows of width pixels; a step goes from one row to the
+// next. room is how many bytes from the start of every row, of dst and of src
+// alike, lie inside their pictures (at least width): a row narrower than the
+// widest block but with room for one is read as one block, and the bytes past
+// its end are stored back as they were.
 void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int32_t width, int32_t rows,
-                   uint8_t key);
+                   uint8_t key, ptrdiff_t room);
+// The keyed copy laid over other rows instead of dst's own: dst gets src's
+// byte where it differs from key and under's byte elsewhere. under may be dst.
+void MergeKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, const uint8_t* under,
+                    ptrdiff_t underStep, int32_t width, int32_t rows, uint8_t key);
+// Plain copies of rows of width bytes.
+void CopyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t width, int32_t rows);
 // Rows of DIRTY_SQUARE bytes each, copied inline rather than through a library call.
 void CopySquareRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t rows);
 // True when the count bytes at a and b are the same. The frame routine compares

@@ -96,13 +96,17 @@ bool SameAsLastWhole(const ComposeKey& key) {
 
 int ComposeFrame() {
     if (!g_backBuffer.HasPicture()) return 0;
-    const ComposeKey key = KeyNow();
-    if (SameAsLastWhole(key)) return 1;
+    // A dirty frame is composed whatever it draws, and the one after it is too.
+    const bool whole = g_drawMode == DRAW_FULL;
+    if (whole) {
+        const ComposeKey key = KeyNow();
+        if (SameAsLastWhole(key)) return 1;
+        g_lastKey = key;
+    }
     RestoreBackground(g_bgIndex);
     g_spriteList.Render(&g_backBuffer);
     g_composedSinceShown = true;
-    g_lastKey = key;
-    g_lastKeyValid = g_drawMode == DRAW_FULL;
+    g_lastKeyValid = whole;
     return 1;
 }
 

@@ -75,7 +75,13 @@ struct PlacedSprite {
     int32_t width;
     int32_t height;
     uint8_t key;
+    // Bytes from the start of every row, of both pictures, inside them.
+    ptrdiff_t room;
 };
+
+// From p to the end of the picture: rows run down toward the start of the
+// bits, so the top row of a sprite has the least room after it.
+ptrdiff_t RoomAfter(const CDibSurface& surface, const uint8_t* p) { return surface.bits + surface.ByteCount() - p; }
 
 bool PlaceSprite(const CDibSurface* images, const SpriteSlot& slot, const CDibSurface& destination,
                  PlacedSprite& placed) {
@@ -92,10 +98,14 @@ bool PlaceSprite(const CDibSurface* images, const SpriteSlot& slot, const CDibSu
     placed.width = static_cast<int32_t>(s.width);
     placed.height = static_cast<int32_t>(s.height);
     placed.key = *sheet.PixelAt(0, 0);
+    const ptrdiff_t srcRoom = RoomAfter(sheet, placed.from), dstRoom = RoomAfter(destination, placed.to);
+    placed.room = srcRoom < dstRoom ? srcRoom : dstRoom;
     return true;
 }
 
-void DrawRows(const PlacedSprite& p) { CopyKeyedRows(p.to, p.dstStep, p.from, p.srcStep, p.width, p.height, p.key); }
+void DrawRows(const PlacedSprite& p) {
+    CopyKeyedRows(p.to, p.dstStep, p.from, p.srcStep, p.width, p.height, p.key, p.room);
+}
 
 }  // namespace
 

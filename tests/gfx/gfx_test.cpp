@@ -196,11 +196,45 @@ TEST(KeyedRow, MatchesThePlainRuleForEveryLengthAndAlignment) {
                 std::vector<uint8_t> expected = dst;
                 for (int32_t i = 0; i < count; ++i)
                     if (src[offset + i] != key) expected[offset + i] = src[offset + i];
+                // Without room past the row, and with the rest of the buffer
+                // as room, which lets a short row go as one wide block.
+                const std::vector<uint8_t> before = dst;
                 CopyKeyedRow(dst.data() + offset, src.data() + offset, count, key);
                 ASSERT_EQ(dst, expected) << "count " << count << " offset " << offset << " share " << share;
+                dst = before;
+                CopyKeyedRows(dst.data() + offset, 0, src.data() + offset, 0, count, 1, key,
+                              static_cast<ptrdiff_t>(dst.size()) - offset);
+                ASSERT_EQ(dst, expected) << "with room: count " << count << " offset " << offset << " share " << share;
+                // Laid over other pixels than the destination's: the keyed ones show those.
+                std::vector<uint8_t> under(src.size());
+                for (uint8_t& v : under) v = static_cast<uint8_t>(random());
+                std::vector<uint8_t> merged = before;
+                for (int32_t i = 0; i < count; ++i)
+                    merged[offset + i] = src[offset + i] != key ? src[offset + i] : under[offset + i];
+                dst = before;
+                MergeKeyedRows(dst.data() + offset, 0, src.data() + offset, 0, under.data() + offset, 0, count, 1, key);
+                ASSERT_EQ(dst, merged) << "over other rows: count " << count << " offset " << offset;
             }
         }
     }
+}
+
+TEST(PlainRows, CopyEveryLengthWithEachRowsOwnStepAndNothingPast) {
+    constexpr ptrdiff_t STEP = 90;
+    std::mt19937 random(3);
+    for (int32_t width = 0; width <= 72; ++width)
+        for (int32_t offset : {0, 1, 7}) {
+            std::vector<uint8_t> from(3 * STEP), to(3 * STEP);
+            for (uint8_t& v : from) v = static_cast<uint8_t>(random());
+            for (uint8_t& v : to) v = static_cast<uint8_t>(random());
+            // Rows run down toward lower addresses, as in a picture.
+            std::vector<uint8_t> expected = to;
+            for (int32_t r = 0; r < 3; ++r)
+                for (int32_t i = 0; i < width; ++i)
+                    expected[(2 - r) * STEP + offset + i] = from[(2 - r) * STEP + offset + i];
+            CopyRows(to.data() + 2 * STEP + offset, -STEP, from.data() + 2 * STEP + offset, -STEP, width, 3);
+            ASSERT_EQ(to, expected) << "width " << width << " offset " << offset;
+        }
 }
 
 class Scene : public Gdi {
@@ -237,7 +271,8 @@ TEST_F(Scene, EveryFrameIsDrawnAsThePlainPerPixelRule) {
         FillSheet(g_images[0], k.key, k.seed);
         const Picture sheet = Snapshot(g_images[0]);
         for (int32_t frame = -1; frame <= FRAME_COUNT + 1; ++frame) {
-            for (POINT at : {POINT{20, 10}, POINT{-20, -9}, POINT{290, 80}, POINT{0, 89}}) {
+            // (280, -5): the top row ends a few bytes before the end of the picture.
+            for (POINT at : {POINT{20, 10}, POINT{-20, -9}, POINT{290, 80}, POINT{0, 89}, POINT{280, -5}}) {
                 FillPattern(target, frame);
                 Picture expected = Snapshot(target);
                 ReferenceSprite(expected, sheet, frame, at.x, at.y);
