@@ -136,9 +136,19 @@ rally_stopped() {
 # The menu's title in Japanese or in English, as Wine's language chooses.
 MENU_TITLE_PART="ゲームメニュー|Game Menu"
 
+# pointer_to X Y: moves the pointer and waits until it is there. xdotool's
+# wait is for the pointer to move, which it never does when it is already
+# there: then it would only give up after many seconds.
+pointer_to() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ] && return 0
+  xdotool mousemove --sync "$1" "$2"
+}
+
 # Wine takes a click only once the pointer has been over the window a moment.
 pointer_click() {
-  xdotool mousemove --sync "$1" "$2"
+  pointer_to "$1" "$2"
   sleep 0.3
   xdotool click 1
 }

@@ -1,6 +1,8 @@
 // Test tool run beside the real program under Wine: holds its frames, makes
-// its window repaint everything, and lets the frames go on.
-//   window_poke hold|repaint|go
+// its window repaint everything, lets the frames go on, tells whether the
+// window is minimised and restores it.
+//   window_poke hold|repaint|go|iconic|restore
+// iconic ends with 10 when the window is minimised, 11 when it is not.
 #include <windows.h>
 
 #include <cstring>
@@ -17,6 +19,12 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[1], "repaint") == 0) {
         // The background erase presents the whole back buffer.
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    } else if (std::strcmp(argv[1], "iconic") == 0) {
+        return IsIconic(window) ? 10 : 11;
+    } else if (std::strcmp(argv[1], "restore") == 0) {
+        // Without activating it: frames held by "hold" stay held, and the
+        // window shows the state it was restored in.
+        ShowWindow(window, SW_SHOWNOACTIVATE);
     } else {
         return 2;
     }

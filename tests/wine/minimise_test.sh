@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The real program minimised during a running rally through its own system
+# menu (Alt+Space, then Minimize) and restored some seconds later: the rink,
+# the score lamps and the round are as they were, although the pointer moved
+# over the player's half meanwhile and the computer had time to score; once the
+# window is active again the rally goes on and the mallet comes to the pointer.
+# Screenshots stay in $VELMORA_SHOTS (./minimise-wine).
+#   minimise_test.sh velmora.exe window_poke.exe
+set -u
+. "$(dirname "$0")/lib.sh"
+POKE=$2
+SHOTS=${VELMORA_SHOTS:-$PWD/minimise-wine}
+mkdir -p "$SHOTS"
+MINIMISED_SECONDS=6
+
+poke() { wine "$POKE" "$1" </dev/null >/dev/null 2>&1; }
+iconic() { poke iconic; [ $? = 10 ]; }
+
+# system_menu: prints the geometry (WxH+X+Y) of the popup menu the program
+# shows, once it is there. The window's other unnamed X windows are 1 x 1.
+system_menu() {
+  local g
+  for _ in $(seq 1 25); do
+    g=$(xwininfo -root -children | grep -F '(has no name): ("velmora.exe"' |
+      grep -oE ' [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ ' | tr -d ' ' | grep -v '^1x1+' | head -n 1)
+    [ -n "$g" ] && { echo "$g"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Paints the menu's rectangle black in a screenshot, which is then cut to the
+# client area as OUT: the part of the field the menu hid is left out of the
+# comparison.
+masked_client() {  # shot menu-geometry out
+  local w h x y
+  IFS='x+' read -r w h x y <<<"$2"
+  convert "$1" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" \
+    -crop "600x440+$CX+$CY" +repage "$3"
+}
+
+# pixels_differ_in A B W H X Y: differing pixels of a rectangle of two pictures.
+pixels_differ_in() {
+  local tmp n
+  tmp=$(mktemp -d)
+  convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$tmp/a.png"
+  convert "$2" -crop "${3}x${4}+${5}+${6}" +repage "$tmp/b.png"
+  n=$(pixels_differ "$tmp/a.png" "$tmp/b.png")
+  rm -rf "$tmp"
+  echo "$n"
+}
+
+start_velmora "$1"
+main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
+client_origin "$main"
+menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
+sleep 1
+
+# START/PAUSE starts the rally; a stroke up the rink sets the puck moving, and
+# the pointer rests low in the player's half.
+pointer_click $((CX + 170)) $((CY + 423))
+pointer_to $((CX + 160)) $((CY + 400))
+sleep 0.5
+pointer_to $((CX + 160)) $((CY + 150))
+sleep 0.3
+pointer_to $((CX + 100)) $((CY + 400))
+sleep 0.3
+
+# While the system menu is open its own message loop runs instead of the
+# program's, so no frame runs between this screenshot and the minimise.
+xdotool key alt+space
+geom=$(system_menu) || fail "Alt+Space did not open the system menu"
+sleep 0.5
+import -window root "$SHOTS/before.png"
+xdotool key n
+sleep 0.5
+iconic || fail "the system menu's Minimize did not minimise the window"
+echo "ok: minimised through the system menu during a running rally"
+
+# Frames that ran now would bring the mallet to the pointer's new place.
+pointer_to $((CX + 250)) $((CY + 300))
+sleep "$MINIMISED_SECONDS"
+iconic || fail "the window did not stay minimised"
+
+# Restored without being activated, with the frames held, the window shows the
+# state the rally was restored with.
+poke hold || fail "could not hold the frames"
+poke restore || fail "could not restore the window"
+sleep 0.7
+iconic && fail "the window was not restored"
+import -window root "$SHOTS/restored.png"
+masked_client "$SHOTS/before.png" "$geom" "$SHOTS/before-field.png"
+masked_client "$SHOTS/restored.png" "$geom" "$SHOTS/restored-field.png"
+n=$(pixels_differ_in "$SHOTS/before-field.png" "$SHOTS/restored-field.png" 270 440 330 0)
+[ "$n" = 0 ] || fail "the score lamps or the round changed while minimised ($n side panel pixels differ)"
+n=$(pixels_differ_in "$SHOTS/before-field.png" "$SHOTS/restored-field.png" 330 440 0 0)
+[ "$n" = 0 ] || fail "the puck or a mallet moved while minimised ($n rink pixels differ)"
+echo "ok: after ${MINIMISED_SECONDS} s minimised the rink, the score and the round are as they were"
+
+# Active again, the rally goes on from there: the mallet comes to the pointer
+# (its sprite at the pointer less 16 or 17).
+poke go || fail "could not let the frames go on"
+found=no
+for _ in $(seq 1 10); do
+  sleep 0.3
+  import -window root "$SHOTS/after.png"
+  for dx in 16 17; do for dy in 16 17; do
+    shows_frame "$SHOTS/after.png" $((CX + 250 - dx)) $((CY + 300 - dy)) 32 0 31 31 && found=yes
+  done; done
+  [ "$found" = yes ] && break
+done
+[ "$found" = yes ] || fail "after the restore the mallet did not come to the pointer"
+echo "ok: restored and active, the rally goes on and the mallet follows the pointer"
+
+xdotool key Escape
+menu=""
+for _ in $(seq 1 50); do
+  menu=$(find_window "$MENU_TITLE_PART")
+  [ -n "$menu" ] && break
+  sleep 0.2
+done
+[ -n "$menu" ] || fail "Escape did not bring back the menu"
+sleep 1.5
+exit_by_menu "$MENU_TITLE_PART" "$menu"
+rm -f "$SHOTS"/*-field.png
+echo "PASS: minimised and restored during a rally, the game stood still and then went on"
