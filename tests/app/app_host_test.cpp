@@ -278,6 +278,54 @@ TEST_F(App, NoFramesWhileMinimised) {
     EXPECT_EQ(g_frames[2].time - g_frames[1].time, 21u);
 }
 
+// Minimising and restoring send their messages in different orders: Windows
+// deactivates a window it minimises and may activate it again before it is
+// restored; Wine leaves it active and activates it after the restore. Frames
+// come back only once the window is both restored and active.
+TEST_F(App, FramesComeBackOnlyWhenRestoredAndActive) {
+    struct Step {
+        DWORD at;  // ms after the first frame
+        UINT message;
+        WPARAM wParam;
+    };
+    const WPARAM minimisedActivation = MAKEWPARAM(WA_ACTIVE, 1);
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"Windows",
+         {{0, WM_SIZE, SIZE_MINIMIZED},
+          {0, WM_ACTIVATE, WA_INACTIVE},
+          {250, WM_ACTIVATE, minimisedActivation},
+          {500, WM_SIZE, SIZE_RESTORED}}},
+        {"Wine", {{0, WM_SIZE, SIZE_MINIMIZED}, {500, WM_SIZE, SIZE_RESTORED}, {500, WM_ACTIVATE, WA_ACTIVE}}},
+        {"restored while inactive",
+         {{0, WM_SIZE, SIZE_MINIMIZED},
+          {100, WM_ACTIVATE, WA_INACTIVE},
+          {250, WM_SIZE, SIZE_RESTORED},
+          {500, WM_ACTIVATE, WA_CLICKACTIVE}}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        g_frames.clear();
+        size_t next = 0;
+        DWORD first = 0;
+        DWORD last = 0;  // when the last step was sent
+        Run(2, [&](DWORD) {
+            if (g_frames.empty()) return;
+            if (next == 0) first = g_frames[0].time;
+            for (; next < order.steps.size() && host::Now() >= first + order.steps[next].at; ++next) {
+                SendMessageA(g_hWnd, order.steps[next].message, order.steps[next].wParam, 0);
+                last = host::Now();
+            }
+        });
+        ASSERT_EQ(g_frames.size(), 2u);
+        EXPECT_EQ(next, order.steps.size());
+        EXPECT_GT(g_frames[1].time, last);
+        EXPECT_LE(g_frames[1].time, last + 21);
+    }
+}
+
 TEST_F(App, WinMainEndsWithZeroWhenEscapeComesBeforeTheMenu) {
     host::Reset();
     host::SetModulePath("C:\\Games\\Velmora\\velmora.exe");
