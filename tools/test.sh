@@ -41,8 +41,12 @@ ninja -C build/native
 run_ctest build/native "$jobs" || status=1
 
 echo "== Windows build under Wine"
-cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Its first frame of a match is compared with the native program's.
+cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELMORA_NATIVE_EXECUTABLE="$PWD/build/native/bin/velmora" >/dev/null
 ninja -C build/win
+[ -x build/native/bin/velmora ] ||
+  echo "note: no native program in build/native: the comparison of the first frames is skipped"
 # shellcheck source=tools/wine-env.sh
 . tools/wine-env.sh "$PWD/build/wine-prefix"
 run_ctest build/win 1 || status=1
