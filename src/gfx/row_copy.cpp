@@ -38,9 +38,12 @@ AVX2_FUNCTION inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(r
 // Every block is merged and stored whatever its pixels: a test of the block
 // costs more in the banners' lettering, where keyed and drawn blocks alternate
 // without a pattern, than the stores it saves.
+// The merges take three one-step logic operations rather than a blend, which
+// takes two steps on the processors measured and made the dirty frames slower.
 AVX2_FUNCTION inline __m256i Merge32(const uint8_t* src, const uint8_t* under, __m256i keys) {
     const __m256i from = Load32(src);
-    return _mm256_blendv_epi8(from, Load32(under), _mm256_cmpeq_epi8(from, keys));
+    const __m256i keyed = _mm256_cmpeq_epi8(from, keys);
+    return _mm256_or_si256(_mm256_and_si256(keyed, Load32(under)), _mm256_andnot_si256(keyed, from));
 }
 
 // Rows of a block or more. The last block overlaps the one before it, so it is
@@ -57,19 +60,27 @@ AVX2_FUNCTION void MergeRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t*
     }
 }
 
+AVX2_FUNCTION inline void KeyedInBlock(uint8_t* dst, const uint8_t* src, __m256i keys, __m256i past) {
+    const __m256i from = Load32(src);
+    const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi8(from, keys), past);
+    Store32(dst, _mm256_or_si256(_mm256_and_si256(keep, Load32(dst)), _mm256_andnot_si256(keep, from)));
+}
+
 // Rows narrower than a block, each read and stored as one: the bytes past the
 // row count as keyed, so they go back as they were. The mallets are 31 wide.
+// Two rows a turn, so that counting the rows is a smaller share of the loop.
 AVX2_FUNCTION void KeyedRowsInBlockAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
                                         int32_t width, int32_t rows, uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
     const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                                            22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     const __m256i past = _mm256_cmpgt_epi8(lanes, _mm256_set1_epi8(static_cast<char>(width - 1)));
-    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
-        const __m256i from = Load32(src);
-        const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi8(from, keys), past);
-        Store32(dst, _mm256_blendv_epi8(from, Load32(dst), keep));
+    int32_t r = 0;
+    for (; r + 2 <= rows; r += 2, dst += 2 * dstStep, src += 2 * srcStep) {
+        KeyedInBlock(dst, src, keys, past);
+        KeyedInBlock(dst + dstStep, src + srcStep, keys, past);
     }
+    if (r < rows) KeyedInBlock(dst, src, keys, past);
 }
 
 AVX2_FUNCTION void CopyRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t width,
@@ -83,7 +94,12 @@ AVX2_FUNCTION void CopyRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* fr
 
 AVX2_FUNCTION void CopySquareRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep,
                                       int32_t rows) {
-    for (int32_t r = 0; r < rows; ++r, from += fromStep, to += toStep) Store32(to, Load32(from));
+    int32_t r = 0;
+    for (; r + 2 <= rows; r += 2, from += 2 * fromStep, to += 2 * toStep) {
+        Store32(to, Load32(from));
+        Store32(to + toStep, Load32(from + fromStep));
+    }
+    if (r < rows) Store32(to, Load32(from));
 }
 #endif
 
