@@ -67,6 +67,20 @@ wine_first_frame() {
   [ "$rc" = 0 ] || fail "Wine: exit code $rc"
 }
 
+# native_scale S: Ctrl+S until the native window ($main) is at scale S (a key
+# pressed as the window first shows may come before the program reads keys),
+# then a moment for a frame at that size; sets WX, WY, WW, WH.
+native_scale() {
+  local tries
+  for tries in $(seq 1 50); do
+    [ $((tries % 10)) = 1 ] && xdotool key "ctrl+$1"
+    sleep 0.1
+    window_geometry "$main"
+    [ "${WW}x$WH" = "$((600 * $1))x$((440 * $1))" ] && { sleep 0.5; return 0; }
+  done
+  fail "native: window is ${WW}x$WH after Ctrl+$1"
+}
+
 # The native program: the splashes clicked away and the menu's START clicked
 # at scale 1, then the frame taken at scales 1, 2 and 3.
 native_first_frames() {
@@ -79,9 +93,7 @@ native_first_frames() {
   start_display 1920 1400
   start_velmora "$NATIVE"
   main=$(wait_window 20) || fail "native: no window"
-  xdotool key ctrl+1
-  sleep 0.5
-  window_geometry "$main"
+  native_scale 1
   # Each click takes a splash away; on the menu it lands on START (the control
   # at 240, 105, 75 x 15 dialog units of 6 x 12 base units: client 360, 158,
   # 113 x 23). A match has begun once its ROUND 1 banner shows.
@@ -99,10 +111,7 @@ native_first_frames() {
   rm -f "$SHOTS/native-now.png"
   [ "$started" = yes ] || fail "native: the menu's START did not begin a match"
   for s in 1 2 3; do
-    xdotool key "ctrl+$s"
-    sleep 0.8
-    window_geometry "$main"
-    [ "${WW}x$WH" = "$((600 * s))x$((440 * s))" ] || fail "native: window is ${WW}x$WH at scale $s"
+    native_scale "$s"
     # shellcheck disable=SC2046
     xdotool mousemove --sync $(client_point "$PARK_X" "$PARK_Y" "$s")
     sleep 0.3
