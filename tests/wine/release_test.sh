@@ -121,9 +121,11 @@ echo "ok: the second run repaired the installation and duplicated nothing"
 
 play_first_frame "$INSTALLED/velmora.exe" installed ja_JP.UTF-8 "「ヴェルモラ」 ゲームメニュー"
 
-# The uninstaller runs from a copy of itself and returns at once: wait for it.
+# The uninstaller runs from a copy of itself and returns at once: wait until
+# it has removed all three, since it takes the folder before the shortcut.
+uninstalled() { [ ! -e "$INSTALLED" ] && [ ! -e "$SHORTCUTS/Velmora.lnk" ] && [ -z "$(reg_value DisplayName)" ]; }
 wine "$INSTALLED/Uninstall.exe" /S </dev/null >/dev/null 2>&1
-for _ in $(seq 1 50); do [ -e "$INSTALLED" ] || break; sleep 0.2; done
+for _ in $(seq 1 50); do uninstalled && break; sleep 0.2; done
 [ ! -e "$INSTALLED" ] || fail "the uninstaller left $(ls -A "$INSTALLED" | tr '\n' ' ')"
 [ ! -e "$SHORTCUTS/Velmora.lnk" ] || fail "the uninstaller left the shortcut"
 [ -z "$(reg_value DisplayName)" ] || fail "the uninstaller left the Uninstall key"
