@@ -95,15 +95,16 @@ native_first_frames() {
   main=$(wait_window 20) || fail "native: no window"
   native_scale 1
   # Each click takes a splash away; on the menu it lands on START (the control
-  # at 240, 105, 75 x 15 dialog units of 6 x 12 base units: client 360, 158,
-  # 113 x 23). A match has begun once its ROUND 1 banner shows.
+  # at 240, 105, 75 x 15 dialog units of 6 x 12 base units: menu client 360,
+  # 158, 113 x 23, below the menu's caption). A match has begun once its ROUND 1
+  # banner shows.
   local started=no
   for _ in $(seq 1 40); do
     shot_client "$SHOTS/native-now.png"
     shows_frame "$SHOTS/native-now.png" 320 173 0 128 264 64 && { started=yes; break; }
     # Without --sync: the pointer is already there from the last try.
     # shellcheck disable=SC2046
-    xdotool mousemove $(client_point 416 169)
+    xdotool mousemove $(client_point $((MENU_LEFT + 416)) $((MENU_TOP + 169)))
     sleep 0.1
     xdotool click 1
     sleep 0.4

@@ -38,20 +38,20 @@ window_geometry "$main"
 convert "$PICTURES/sprites.bmp" -crop 64x64+256+0 +repage -alpha off "$OUT/portrait.png"
 menu_shows() {
   shot_client "$OUT/menu.png"
-  convert "$OUT/menu.png" -crop 64x64+23+38 +repage "$OUT/p.png"
+  convert "$OUT/menu.png" -crop "64x64+$(menu_x 15)+$(menu_y 25)" +repage "$OUT/p.png"
   [ "$(differing_pixels "$OUT/p.png" "$OUT/portrait.png")" = 0 ]
 }
 shown=no
-for _ in $(seq 1 40); do menu_shows && { shown=yes; break; }; click_client 300 220; sleep 0.3; done
+for _ in $(seq 1 40); do menu_shows && { shown=yes; break; }; click_client 300 330; sleep 0.3; done
 [ "$shown" = yes ] || fail "no menu without audio and data"
-click_client 416 169   # START
+click_control 240 105 75 15   # START
 sleep 1
 click_client 520 301   # HELP, with no help page beside the program
 sleep 0.5
 shot_client "$OUT/no-data.png"
 xdotool key Escape
 for _ in $(seq 1 30); do menu_shows && break; sleep 0.3; done
-click_client 416 199   # EXIT
+click_control 240 125 75 15   # EXIT
 rc=$(wait_exit 15) || fail "EXIT did not end the program"
 [ "$rc" = 0 ] || fail "exit code $rc without audio and data"
 echo "PASS: no display and no font end with a message; no audio and no data files play on silently"

@@ -23,11 +23,14 @@ stop_display() {
   VELMORA_XVFB_PID=""
 }
 
-# start_velmora PROGRAM: starts it; its exit code goes to the file $VELMORA_RC.
+# start_velmora PROGRAM [LOCALE]: starts it, with LANG=LOCALE as the only
+# locale variable when one is given; its exit code goes to the file $VELMORA_RC.
 start_velmora() {
   VELMORA_RC=$(mktemp)
   rm -f "$VELMORA_RC"
-  ("$1" </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
+  local locale=()
+  [ -n "${2:-}" ] && locale=(-u LC_ALL -u LC_MESSAGES "LANG=$2")
+  (env "${locale[@]}" "$1" </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
   VELMORA_PID=$!
 }
 
@@ -77,6 +80,21 @@ click_client() {
   xdotool mousemove --sync $(client_point "$@")
   sleep 0.1
   xdotool click 1
+}
+
+# The game menu lies whole inside the window, its frame at the window's
+# top-left corner: its client area begins below its border and caption.
+MENU_LEFT=3
+MENU_TOP=26
+# Dialog units of the menu to its client pixels (base units 6 x 12: 8 point).
+du_x() { echo $(( ($1 * 6 + 2) / 4 )); }
+du_y() { echo $(( ($1 * 12 + 4) / 8 )); }
+# menu_x X, menu_y Y: the window's client pixel of a menu point in dialog units.
+menu_x() { echo $(( MENU_LEFT + $(du_x "$1") )); }
+menu_y() { echo $(( MENU_TOP + $(du_y "$1") )); }
+# click_control X Y W H [SCALE]: a click at the centre of a menu control given in dialog units.
+click_control() {
+  click_client $(( $(menu_x "$1") + $(du_x "$3") / 2 )) $(( $(menu_y "$2") + $(du_y "$4") / 2 )) "${5:-1}"
 }
 
 # shot_client FILE [SCALE]: the window's picture, brought back to 600 x 440 by

@@ -14,12 +14,6 @@ SHOTS=${VELMORA_SHOTS:-$PWD/play-native}
 mkdir -p "$SHOTS"
 export SDL_AUDIODRIVER=dummy
 
-# Dialog units of the menu to its client pixels (base units 6 x 12: 8 point).
-du_x() { echo $(( ($1 * 6 + 2) / 4 )); }
-du_y() { echo $(( ($1 * 12 + 4) / 8 )); }
-# A click at the centre of a menu control given in dialog units.
-click_control() { click_client $(( $(du_x "$1") + $(du_x "$3") / 2 )) $(( $(du_y "$2") + $(du_y "$4") / 2 )) "${5:-1}"; }
-
 # shows_frame SHOT X Y FX FY W H: the sprite sheet's rectangle at client (X, Y),
 # its key-coloured pixels left out.
 shows_frame() {
@@ -67,7 +61,7 @@ mallet_follows() {
 
 # A screen where scale 3 is the largest that fits.
 start_display 1920 1400
-start_velmora "$PROGRAM"
+start_velmora "$PROGRAM" ja_JP.UTF-8
 main=$(wait_window 20) || fail "no window"
 [ "$(xdotool getwindowname "$main")" = "$VELMORA_TITLE" ] || fail "title $(xdotool getwindowname "$main")"
 window_geometry "$main"
@@ -84,12 +78,18 @@ shot_client "$SHOTS/splash.png"
 menu=no
 for _ in $(seq 1 30); do
   shot_client "$SHOTS/menu.png"
-  shows_frame "$SHOTS/menu.png" "$(du_x 15)" "$(du_y 25)" 256 0 64 64 && { menu=yes; break; }
-  click_client 300 220
+  shows_frame "$SHOTS/menu.png" "$(menu_x 15)" "$(menu_y 25)" 256 0 64 64 && { menu=yes; break; }
+  click_client 300 330
   sleep 0.4
 done
 [ "$menu" = yes ] || fail "the menu did not show its portraits"
-echo "ok: splashes, then the menu with its portraits"
+# The whole menu shows: its active caption, navy with the title in white, is
+# inside the window above the client area.
+region_of "$SHOTS/menu.png" "$MENU_LEFT" "$MENU_LEFT" 200 "$((MENU_TOP - MENU_LEFT - 1))" "$SHOTS/caption.png"
+[ "$(convert "$SHOTS/caption.png" -fill black +opaque "#000080" -format '%[fx:mean>0]' info:)" = 1 ] &&
+  [ "$(convert "$SHOTS/caption.png" -fill black +opaque white -format '%[fx:mean>0]' info:)" = 1 ] ||
+  fail "the menu's caption is not in the window"
+echo "ok: splashes, then the whole menu with its caption and portraits"
 
 
 # START: the first frame of a match, the test build's pixel for pixel.
@@ -122,7 +122,7 @@ xdotool key Escape
 for _ in $(seq 1 20); do
   sleep 0.3
   shot_client "$SHOTS/menu-again.png"
-  shows_frame "$SHOTS/menu-again.png" "$(du_x 15)" "$(du_y 25)" 256 0 64 64 && break
+  shows_frame "$SHOTS/menu-again.png" "$(menu_x 15)" "$(menu_y 25)" 256 0 64 64 && break
 done
 click_control 195 75 40 10
 sleep 0.3
@@ -157,7 +157,7 @@ echo "ok: the match ended with the banner of a $banner match"
 # The banner hands back to the menu; EXIT ends the program with exit code 0.
 for _ in $(seq 1 40); do
   shot_client "$SHOTS/menu-last.png"
-  shows_frame "$SHOTS/menu-last.png" "$(du_x 15)" "$(du_y 25)" 256 0 64 64 && break
+  shows_frame "$SHOTS/menu-last.png" "$(menu_x 15)" "$(menu_y 25)" 256 0 64 64 && break
   sleep 0.3
 done
 click_control 240 125 75 15

@@ -14,13 +14,10 @@ mkdir -p "$OUT"
 rm -f "$OUT/stream.raw"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$OUT/stream.raw
 
-du_x() { echo $(( ($1 * 6 + 2) / 4 )); }
-du_y() { echo $(( ($1 * 12 + 4) / 8 )); }
-click_control() { click_client $(( $(du_x "$1") + $(du_x "$3") / 2 )) $(( $(du_y "$2") + $(du_y "$4") / 2 )); }
 menu_shows() {
   shot_client "$OUT/menu.png"
   convert "$PICTURES/sprites.bmp" -crop 64x64+256+0 +repage -alpha off "$OUT/portrait.png"
-  convert "$OUT/menu.png" -crop "64x64+$(du_x 15)+$(du_y 25)" +repage "$OUT/menu-portrait.png"
+  convert "$OUT/menu.png" -crop "64x64+$(menu_x 15)+$(menu_y 25)" +repage "$OUT/menu-portrait.png"
   [ "$(differing_pixels "$OUT/portrait.png" "$OUT/menu-portrait.png")" = 0 ]
 }
 
@@ -31,7 +28,7 @@ window_geometry "$main"
 shown=no
 for _ in $(seq 1 40); do
   menu_shows && { shown=yes; break; }
-  click_client 300 220
+  click_client 300 330
   sleep 0.3
 done
 [ "$shown" = yes ] || fail "no menu"

@@ -184,6 +184,32 @@ TEST_F(Menu, OpensWithTheFocusOnStartOverTheDisabledMainWindow) {
     EXPECT_EQ(GetActiveWindow(), g_hWnd);
 }
 
+// A main window partly off the 1024 x 768 work area: the menu moves only as
+// far as it must to lie whole within it, caption included.
+TEST_F(Menu, StaysWithinTheWorkAreaWhenItsPlaceIsPartlyOffIt) {
+    struct Case {
+        int mainX, mainY;  // the main window's outer top-left
+        int x, y;          // where the menu's outer top-left is expected
+    } cases[] = {
+        {40, 30, 40, 30},  // the template's place: client over the main client
+        {0, 0, 0, 0},     {-3, -26, 0, 0}, {-200, 100, 0, 100}, {100, -10, 100, 0}, {900, 700, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(g_hWnd, nullptr, c.mainX, c.mainY, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+        RECT outer = {};
+        Drive({[&](HWND d) {
+            GetWindowRect(d, &outer);
+            host::ClickControl(d, IDCANCEL);
+        }});
+        RunSettingsDialog(g_hWnd);
+        const int x = c.x < 0 ? 1024 - (outer.right - outer.left) : c.x;
+        const int y = c.y < 0 ? 768 - (outer.bottom - outer.top) : c.y;
+        EXPECT_EQ(outer.left, x) << c.mainX << ", " << c.mainY;
+        EXPECT_EQ(outer.top, y) << c.mainX << ", " << c.mainY;
+        EXPECT_GT(outer.right - outer.left, 400);
+    }
+}
+
 TEST_F(Menu, ClicksWriteTheirSettingAtOnceAndEnterStartsWithWhatIsShown) {
     g_comLevel = 2;
     g_gameSpeed = 2;

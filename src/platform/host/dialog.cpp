@@ -561,17 +561,23 @@ bool LoadTemplate(LPCSTR name, DialogLayout& layout) {
     return data && ParseTemplate(data, SizeofResource(nullptr, found), layout);
 }
 
+// A window's start within [low, high): moved back so that its far edge is
+// inside, then forward so that its near edge is, which wins when it is larger.
+int KeepInside(int start, int size, int low, int high) { return std::max(low, std::min(start, high - size)); }
+
 // The template's position is that of the client area, in the owner's client
-// coordinates, unless DS_CENTER centres the whole window on the screen.
+// coordinates, unless DS_CENTER centres the whole window on the screen. Either
+// way the whole window is then kept within the work area, as the system keeps
+// a new dialog on its monitor, so that its caption can be seen and dragged.
 void PlaceDialog(Window* w, const DialogLayout& layout, const RECT& client, Window* owner) {
     const int frameW = w->width - w->screenW;
     const int frameH = w->height - w->screenH;
     const POINT inner = ClientOrigin(w);
     const int left = inner.x - w->x, top = inner.y - w->y;
     const int width = client.right + frameW, height = client.bottom + frameH;
+    const RECT area = host::CurrentDriver().WorkArea();
     int x, y;
     if (layout.style & DS_CENTER) {
-        const RECT area = host::CurrentDriver().WorkArea();
         x = area.left + (area.right - area.left - width) / 2;
         y = area.top + (area.bottom - area.top - height) / 2;
     } else {
@@ -579,6 +585,8 @@ void PlaceDialog(Window* w, const DialogLayout& layout, const RECT& client, Wind
         x = base.x + client.left - left;
         y = base.y + client.top - top;
     }
+    x = KeepInside(x, width, area.left, area.right);
+    y = KeepInside(y, height, area.top, area.bottom);
     SetWindowPos(ToHandle(w), nullptr, x, y, width, height, SWP_NOZORDER);
 }
 

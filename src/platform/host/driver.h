@@ -37,8 +37,8 @@ public:
     // Called by a modal dialog's loop once the dialog is up and whenever its
     // queue is empty, before it waits.
     virtual void DialogIdle(HWND dialog, int templateId) = 0;
-    // Called by DialogBoxParamA for a DS_CENTER template: the screen
-    // rectangle it centres the dialog in.
+    // Called by DialogBoxParamA as it places a dialog: the screen rectangle
+    // a DS_CENTER template is centred in and every dialog is kept within.
     virtual RECT WorkArea() = 0;
     // Called by ShellExecuteA's "open" with the document's host path.
     virtual bool OpenDocument(const std::string& hostPath) = 0;
