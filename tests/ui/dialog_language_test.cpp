@@ -124,10 +124,10 @@ TEST(MenuLanguage, JapaneseOnAJapaneseSystemEnglishEverywhereElse) {
     };
     const Case cases[] = {
         {JAPANESE, "「ヴェルモラ」 ゲームメニュー", "最強", "１本勝負"},
-        {US_ENGLISH, "Velmora Game Menu", "Strongest", "One point"},
-        {0x0809, "Velmora Game Menu", "Strongest", "One point"},  // British English
-        {0x0407, "Velmora Game Menu", "Strongest", "One point"},  // German
-        {0x0804, "Velmora Game Menu", "Strongest", "One point"},  // Simplified Chinese
+        {US_ENGLISH, "Velmora Game Menu", "Fiercest", "1 point"},
+        {0x0809, "Velmora Game Menu", "Fiercest", "1 point"},  // British English
+        {0x0407, "Velmora Game Menu", "Fiercest", "1 point"},  // German
+        {0x0804, "Velmora Game Menu", "Fiercest", "1 point"},  // Simplified Chinese
     };
     for (const Case& c : cases) {
         const Menu menu = OpenMenu(c.ui);

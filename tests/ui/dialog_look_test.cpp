@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,60 +168,66 @@ bool IsGroupBox(HWND c) {
     return Lower(host::WindowClass(c)) == "button" && (host::WindowStyle(c) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
+// In both languages the menu's texts fit their controls.
 TEST_F(DialogLook, EveryLabelIsDrawnInsideItsControlOnAPlainFace) {
-    bool seen = false;
-    Drive({[](HWND) {},
-           [&](HWND d) {
-               Save(d, "settings_dialog");
-               // Ink where each text goes, and none in the control's last
-               // column: the text is neither missing nor cut off.
-               for (int id : {IDC_COM_LEVEL_0, IDC_COM_LEVEL_1, IDC_COM_LEVEL_2, IDC_COM_LEVEL_3, IDC_COM_LEVEL_4,
-                              IDC_LENGTH_0, IDC_LENGTH_1, IDC_LENGTH_2, IDC_SOUND_ON, IDC_SOUND_OFF}) {
-                   HWND radio = GetDlgItem(d, id);
-                   const RECT area = RadioTextArea(radio);
-                   EXPECT_GT(InkIn(radio, area), 10) << id;
-                   EXPECT_EQ(InkIn(radio, {area.right - 1, 0, area.right, area.bottom}), 0) << id;
-               }
-               for (int id : {IDOK, IDCANCEL}) {
-                   HWND button = GetDlgItem(d, id);
-                   const int w = host::ScreenWidth(button), h = host::ScreenHeight(button);
-                   EXPECT_GT(InkIn(button, {5, 5, w - 5, h - 5}), 10) << id;
-               }
-               int captions = 0, labels = 0;
-               for (HWND c : host::Children(d)) {
-                   const int w = host::ScreenWidth(c), h = host::ScreenHeight(c);
-                   if (IsStatic(c)) {
-                       EXPECT_GT(InkIn(c, {0, 0, w, h}), 10) << host::WindowTitle(c);
-                       ++labels;
-                   } else if (IsGroupBox(c)) {
-                       // The caption over the top line, clear of the frame's corners.
-                       EXPECT_GT(InkIn(c, {4, 0, w - 4, 8}), 10) << host::WindowTitle(c);
-                       ++captions;
+    for (const auto& [language, name] :
+         {std::pair{LANGID(0x0411), "settings_dialog"}, std::pair{LANGID(0x0409), "settings_dialog_en"}}) {
+        SCOPED_TRACE(name);
+        host::SetUiLanguage(language);
+        bool seen = false;
+        Drive({[](HWND) {},
+               [&](HWND d) {
+                   Save(d, name);
+                   // Ink where each text goes, and none in the control's last
+                   // column: the text is neither missing nor cut off.
+                   for (int id : {IDC_COM_LEVEL_0, IDC_COM_LEVEL_1, IDC_COM_LEVEL_2, IDC_COM_LEVEL_3, IDC_COM_LEVEL_4,
+                                  IDC_LENGTH_0, IDC_LENGTH_1, IDC_LENGTH_2, IDC_SOUND_ON, IDC_SOUND_OFF}) {
+                       HWND radio = GetDlgItem(d, id);
+                       const RECT area = RadioTextArea(radio);
+                       EXPECT_GT(InkIn(radio, area), 10) << id;
+                       EXPECT_EQ(InkIn(radio, {area.right - 1, 0, area.right, area.bottom}), 0) << id;
                    }
-               }
-               EXPECT_EQ(labels, 2);
-               EXPECT_EQ(captions, 4);
-               // Outside every control, the dialog shows nothing but its face.
-               const Image client = Compose(d, false);
-               std::vector<RECT> controls;
-               for (HWND c : host::Children(d)) controls.push_back(ControlRect(d, c));
-               int plain = 0, spoilt = 0;
-               for (int y = 0; y < client.height; ++y)
-                   for (int x = 0; x < client.width; ++x) {
-                       bool covered = false;
-                       for (const RECT& r : controls)
-                           covered = covered || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
-                       if (covered) continue;
-                       ++plain;
-                       spoilt += client.At(x, y) != FACE;
+                   for (int id : {IDOK, IDCANCEL}) {
+                       HWND button = GetDlgItem(d, id);
+                       const int w = host::ScreenWidth(button), h = host::ScreenHeight(button);
+                       EXPECT_GT(InkIn(button, {5, 5, w - 5, h - 5}), 10) << id;
                    }
-               EXPECT_GT(plain, 10000);
-               EXPECT_EQ(spoilt, 0);
-               seen = true;
-               host::PressKey(d, VK_ESCAPE);
-           }});
-    EXPECT_EQ(RunSettingsDialog(g_hWnd), IDCANCEL);
-    EXPECT_TRUE(seen);
+                   int captions = 0, labels = 0;
+                   for (HWND c : host::Children(d)) {
+                       const int w = host::ScreenWidth(c), h = host::ScreenHeight(c);
+                       if (IsStatic(c)) {
+                           EXPECT_GT(InkIn(c, {0, 0, w, h}), 10) << host::WindowTitle(c);
+                           ++labels;
+                       } else if (IsGroupBox(c)) {
+                           // The caption over the top line, clear of the frame's corners.
+                           EXPECT_GT(InkIn(c, {4, 0, w - 4, 8}), 10) << host::WindowTitle(c);
+                           ++captions;
+                       }
+                   }
+                   EXPECT_EQ(labels, 2);
+                   EXPECT_EQ(captions, 4);
+                   // Outside every control, the dialog shows nothing but its face.
+                   const Image client = Compose(d, false);
+                   std::vector<RECT> controls;
+                   for (HWND c : host::Children(d)) controls.push_back(ControlRect(d, c));
+                   int plain = 0, spoilt = 0;
+                   for (int y = 0; y < client.height; ++y)
+                       for (int x = 0; x < client.width; ++x) {
+                           bool covered = false;
+                           for (const RECT& r : controls)
+                               covered = covered || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                           if (covered) continue;
+                           ++plain;
+                           spoilt += client.At(x, y) != FACE;
+                       }
+                   EXPECT_GT(plain, 10000);
+                   EXPECT_EQ(spoilt, 0);
+                   seen = true;
+                   host::PressKey(d, VK_ESCAPE);
+               }});
+        EXPECT_EQ(RunSettingsDialog(g_hWnd), IDCANCEL);
+        EXPECT_TRUE(seen);
+    }
 }
 
 // Japanese texts are drawn from real glyphs: two labels that share their
