@@ -1,10 +1,11 @@
-// The first frame of a match at the default settings, as the test build
-// shows it with the round files of the working folder, written as a PNG for
-// the native program's screenshots to match: the same frame stays on the
-// screen while the rally waits for START.
+// What the native program's screenshots must match, as the test build shows
+// it with the round files of the working folder, written as PNG files: the
+// first frame of a match at the default settings (the same frame stays on the
+// screen while the rally waits for START) and the menu in each language.
 #include "play/play_harness.h"
 
 #include "app/app.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,34 @@ TEST(NativeReference, FirstFrameOfAMatchStaysWhileStopped) {
     play::Frames(100);
     EXPECT_EQ(Screen(), first);
     ASSERT_TRUE(host::SaveScreenPng(g_hWnd, "first-match.png"));
+}
+
+// The game menu as it opens, with its frame, in each language the program
+// chooses from the locale: the native program's menu must show the same.
+TEST(NativeReference, MenuAsItOpensInEachLanguage) {
+    const struct {
+        LANGID language;
+        const char* file;
+    } menus[] = {{0x0411, "menu-ja.png"}, {0x0409, "menu-en.png"}};
+    for (const auto& m : menus) {
+        play::OpenProgram(play::Settings{}, CommandLineHere().c_str());
+        host::SetUiLanguage(m.language);
+        int idle = 0;
+        bool saved = false;
+        // Saved once the dialog's loop has delivered its paints: the first
+        // idle moment comes before them, and a message to take brings the next.
+        host::SetDialogDriver([&](HWND dialog, int templateId) {
+            if (templateId != IDD_SETTINGS) return;
+            if (++idle == 1) {
+                PostMessageA(dialog, WM_NULL, 0, 0);
+                return;
+            }
+            saved = saved || host::SaveWindowPng(dialog, true, m.file);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        play::Frames(3);
+        EXPECT_TRUE(saved) << m.file;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The native driver's arithmetic: the default scale, where the picture lies
-// in the window, the mouse mapped back to client pixels, and the WAVE reader.
+// in the window, the mouse mapped back to client pixels, the UI language
+// from the locale, and the WAVE reader.
 #include "platform/host/sdl/sdl_driver.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,35 @@ TEST(SdlDriver, MouseMapsBackToTheClientPixelUnderIt) {
         EXPECT_EQ(before.x, -1) << "scale " << p.scale;
         EXPECT_EQ(before.y, -1) << "scale " << p.scale;
     }
+}
+
+TEST(SdlDriver, UiLanguageIsJapaneseOnlyForAJapaneseLocale) {
+    constexpr LANGID JA = 0x0411, EN = 0x0409;
+    struct Case {
+        const char *all, *messages, *lang;
+        LANGID language;
+    } cases[] = {
+        {nullptr, nullptr, "ja_JP.UTF-8", JA},
+        {nullptr, nullptr, "en_US.UTF-8", EN},
+        {nullptr, nullptr, "ja", JA},
+        {nullptr, nullptr, "ja.eucJP", JA},
+        {nullptr, nullptr, "ja_JP@mod", JA},
+        {nullptr, nullptr, "jam_JM", EN},  // another language whose code starts with ja
+        {nullptr, nullptr, "de_DE.UTF-8", EN},
+        {nullptr, nullptr, "C", EN},
+        {nullptr, nullptr, nullptr, EN},
+        {nullptr, nullptr, "", EN},
+        // LC_ALL wins over LC_MESSAGES, which wins over LANG; an empty one is not set.
+        {"en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", EN},
+        {"ja_JP.UTF-8", "en_US.UTF-8", "en_US.UTF-8", JA},
+        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", JA},
+        {"", "en_US.UTF-8", "ja_JP.UTF-8", EN},
+        {"", "", "ja_JP.UTF-8", JA},
+        {"C", nullptr, "ja_JP.UTF-8", EN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UiLanguage(c.all, c.messages, c.lang), c.language)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
 }
 
 std::vector<Uint8> Wave(int bits, int rate, std::vector<Uint8> samples, int riffExtra = 0) {

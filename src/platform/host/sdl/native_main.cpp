@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand);
@@ -57,6 +58,7 @@ int main() {
     const std::string line = WindowsCommandLine(DataFolder());
     host::SetCommandLine(line);
     host::SetModulePath(line.substr(1, line.size() - 2));  // the program's path, unquoted
+    host::SetUiLanguage(host::sdl::UiLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     // The dialogs' texts need a Japanese font: without one, say which package
     // gives it, before any window opens.
     std::string error;

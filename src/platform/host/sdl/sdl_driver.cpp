@@ -29,6 +29,19 @@ Placement PlaceClient(int outputWidth, int outputHeight, bool fullscreen, int wi
     return p;
 }
 
+LANGID UiLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+    const char* locale = nullptr;
+    for (const char* v : {lcAll, lcMessages, lang})
+        if (v && *v) {
+            locale = v;
+            break;
+        }
+    // language[_territory][.codeset][@modifier]
+    const bool japanese = locale && std::strncmp(locale, "ja", 2) == 0 &&
+                          (locale[2] == '\0' || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
+    return japanese ? 0x0411 : 0x0409;
+}
+
 namespace {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -280,8 +293,7 @@ void Driver::Handle(const SDL_Event& e) {
             PostQuitMessage(0);
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            m_redraw = true;
+        HandleWindowEvent(e.window);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -294,6 +306,40 @@ void Driver::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT)
             HandleMouse(e.button.x, e.button.y, e.type == SDL_MOUSEBUTTONDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+        break;
+    default:
+        break;
+    }
+}
+
+// The SDL window stands for the main window and every window over it: losing
+// the focus deactivates the active one of them (the main window, or the
+// dialog over it), as the system does when the user turns to another program,
+// and minimising tells the main window its new size.
+void Driver::HandleWindowEvent(const SDL_WindowEvent& e) {
+    Window* active = S().active && !S().active->destroyed ? S().active : nullptr;
+    Window* main = MainWindow();
+    switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_redraw = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (active && m_focused) detail::Send(active, WM_ACTIVATE, WA_INACTIVE, 0);
+        m_focused = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (active && !m_focused) detail::Send(active, WM_ACTIVATE, WA_ACTIVE, 0);
+        m_focused = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (main && !m_minimized) detail::Send(main, WM_SIZE, SIZE_MINIMIZED, 0);
+        m_minimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (main && m_minimized) detail::Send(main, WM_SIZE, SIZE_RESTORED, MAKELPARAM(CLIENT_W, CLIENT_H));
+        m_minimized = false;
+        m_redraw = true;
         break;
     default:
         break;

@@ -33,6 +33,11 @@ Placement PlaceClient(int outputWidth, int outputHeight, bool fullscreen, int wi
 // positions left of or above the picture stay outside it).
 POINT ToClient(const Placement& p, int x, int y);
 
+// The user's UI language from the locale variables, the first one set
+// winning as for messages (LC_ALL, LC_MESSAGES, LANG): Japanese for the
+// language code ja, US English for anything else, as Windows falls back.
+LANGID UiLanguage(const char* lcAll, const char* lcMessages, const char* lang);
+
 class Driver : public host::Driver {
 public:
     // Called once by main before any game window; false with a message when
@@ -55,6 +60,7 @@ public:
 
 private:
     void Handle(const SDL_Event& e);
+    void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMouse(int x, int y, UINT message);
     void SetScale(int scale);
@@ -71,6 +77,8 @@ private:
     int m_scale = 1;
     bool m_fullscreen = false;
     bool m_shown = false;
+    bool m_focused = true;  // the main window is made active
+    bool m_minimized = false;
     bool m_dirty = false;         // a window changed: compose again
     bool m_redraw = false;        // the window needs drawing whatever the pixels
     std::vector<Uint32> m_frame;  // what is on the screen, 600 x 440
