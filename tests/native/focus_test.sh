@@ -9,29 +9,9 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 PROGRAM=$1
-PICTURES=$(cd "$(dirname "$0")/../../res/pictures" && pwd)
 SHOTS=${VELMORA_SHOTS:-$PWD/focus-native}
 mkdir -p "$SHOTS"
 export SDL_AUDIODRIVER=dummy
-
-menu_shows() {
-  shot_client "$SHOTS/menu.png"
-  convert "$PICTURES/sprites.bmp" -crop 64x64+256+0 +repage -alpha off "$SHOTS/portrait.png"
-  convert "$SHOTS/menu.png" -crop "64x64+$(menu_x 15)+$(menu_y 25)" +repage "$SHOTS/menu-portrait.png"
-  [ "$(differing_pixels "$SHOTS/portrait.png" "$SHOTS/menu-portrait.png")" = 0 ]
-}
-
-# mallet_moves NAME: the pointer goes to two places in the player's half, a
-# picture after each; true when the two differ, so frames ran.
-mallet_moves() {
-  xdotool mousemove $((WX + 100)) $((WY + 350))
-  sleep 0.6
-  shot_client "$SHOTS/$1-a.png"
-  xdotool mousemove $((WX + 240)) $((WY + 330))
-  sleep 0.6
-  shot_client "$SHOTS/$1-b.png"
-  [ "$(differing_pixels "$SHOTS/$1-a.png" "$SHOTS/$1-b.png")" != 0 ]
-}
 
 focus_on() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
@@ -43,37 +23,31 @@ start_velmora "$PROGRAM"
 main=$(wait_window 20) || fail "no window"
 window_geometry "$main"
 focus_on "$main"
-shown=no
-for i in $(seq 1 40); do
-  menu_shows && { shown=yes; break; }
-  click_client $((300 + i % 2)) 330
-  sleep 0.3
-done
-[ "$shown" = yes ] || fail "no menu"
+reach_menu "$SHOTS" || fail "no menu"
 click_control 240 105 75 15 # START: the match
 sleep 1
 click_client 170 423 # START under the rink: the rally
 sleep 0.5
-mallet_moves active || fail "the mallet does not follow the pointer in a running rally"
+mallet_moves "$SHOTS" active || fail "the mallet does not follow the pointer in a running rally"
 echo "ok: in a running rally the mallet follows the pointer"
 
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 focus_on "$root"
-mallet_moves unfocused && fail "play went on without the focus"
+mallet_moves "$SHOTS" unfocused && fail "play went on without the focus"
 focus_on "$main"
-mallet_moves refocused || fail "play did not go on with the focus back"
+mallet_moves "$SHOTS" refocused || fail "play did not go on with the focus back"
 echo "ok: without the focus play stops, with it back play goes on"
 
 xprop -id "$main" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
 sleep 0.5
-mallet_moves minimised && fail "play went on while minimised"
+mallet_moves "$SHOTS" minimised && fail "play went on while minimised"
 xprop -id "$main" -remove _NET_WM_STATE
 sleep 0.5
-mallet_moves restored || fail "play did not go on once restored"
+mallet_moves "$SHOTS" restored || fail "play did not go on once restored"
 echo "ok: minimised play stops, restored play goes on"
 
 xdotool key Escape
-for _ in $(seq 1 30); do menu_shows && break; sleep 0.3; done
+for _ in $(seq 1 30); do menu_shows "$SHOTS" && break; sleep 0.3; done
 click_control 240 125 75 15 # EXIT
 rc=$(wait_exit 15) || fail "EXIT did not end the program"
 [ "$rc" = 0 ] || fail "exit code $rc"

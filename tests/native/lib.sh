@@ -112,3 +112,38 @@ shot_client() {
 
 # same_picture A B: number of pixels that differ.
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1; }
+
+# menu_shows DIR: the menu's first portrait is on the screen (pictures in DIR).
+menu_shows() {
+  local pictures
+  pictures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../res/pictures" && pwd)
+  shot_client "$1/menu.png"
+  convert "$pictures/sprites.bmp" -crop 64x64+256+0 +repage -alpha off "$1/portrait.png"
+  convert "$1/menu.png" -crop "64x64+$(menu_x 15)+$(menu_y 25)" +repage "$1/menu-portrait.png"
+  [ "$(differing_pixels "$1/portrait.png" "$1/menu-portrait.png")" = 0 ]
+}
+
+# reach_menu DIR: clicks on the splashes, below where the menu opens, until
+# the menu shows. The pointer moves each time, as a move to where it is would
+# never end.
+reach_menu() {
+  local i
+  for i in $(seq 1 40); do
+    menu_shows "$1" && return 0
+    click_client $((300 + i % 2)) 330
+    sleep 0.3
+  done
+  return 1
+}
+
+# mallet_moves DIR NAME: the pointer goes to two places in the player's half,
+# a picture after each; true when the two differ, so frames ran.
+mallet_moves() {
+  xdotool mousemove $((WX + 100)) $((WY + 350))
+  sleep 0.6
+  shot_client "$1/$2-a.png"
+  xdotool mousemove $((WX + 240)) $((WY + 330))
+  sleep 0.6
+  shot_client "$1/$2-b.png"
+  [ "$(differing_pixels "$1/$2-a.png" "$1/$2-b.png")" != 0 ]
+}

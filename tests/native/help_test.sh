@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# HELP in a match hands the help page beside the program to the desktop's
+# opener (xdg-open, first in PATH: here a stand-in that records what it was
+# given) as a file:// URL of the page. Whether the opener opens it, fails
+# (exit 1) or is missing, the game goes on: the rally runs and EXIT ends the
+# program with 0. A copy in a folder whose name has a space and Japanese
+# letters hands over that folder's page, its name escaped.
+set -u
+. "$(dirname "$0")/lib.sh"
+PROGRAM=$1
+BIN=$(cd "$(dirname "$PROGRAM")" && pwd)
+SHOTS=${VELMORA_SHOTS:-$PWD/help-native}
+mkdir -p "$SHOTS"
+export SDL_AUDIODRIVER=dummy
+[ -f "$BIN/Velmora.html" ] || fail "no help page beside the program in $BIN"
+MOVED="$SHOTS/a folder ヴェルモラ"
+rm -rf "$MOVED" && mkdir -p "$MOVED" && cp "$PROGRAM" "$BIN"/data*.dat "$BIN/Velmora.html" "$MOVED/"
+
+# An opener that records its arguments, one line each, and exits with $2.
+make_opener() {
+  mkdir -p "$1"
+  printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >>"%s"\nexit %s\n' "$SHOTS/opened-$2.txt" "$2" \
+    >"$1/xdg-open"
+  chmod +x "$1/xdg-open"
+  rm -f "$SHOTS/opened-$2.txt"
+}
+
+# The path a file:// URL names, its escapes undone.
+url_path() { python3 -c 'import sys, urllib.parse as u; p = u.urlparse(sys.argv[1]); print(p.scheme + " " + u.unquote(p.path))' "$1"; }
+
+start_display 1024 768
+make_opener "$SHOTS/opens" 0
+make_opener "$SHOTS/fails" 1
+mkdir -p "$SHOTS/none"
+for run in opens fails none moved:opens; do
+  opener=${run#*:} record=""
+  program=$PROGRAM help_page=$BIN/Velmora.html
+  [ "$run" = "$opener" ] || program=$MOVED/velmora help_page=$MOVED/Velmora.html
+  PATH="$SHOTS/$opener:$PATH" start_velmora "$program"
+  main=$(wait_window 20) || fail "no window ($run)"
+  window_geometry "$main"
+  reach_menu "$SHOTS" || fail "no menu ($run)"
+  click_control 240 105 75 15 # START: the match
+  sleep 1
+  click_client 520 301 # HELP
+  sleep 1
+  case $opener in
+    opens | fails)
+      status=${opener/opens/0}
+      status=${status/fails/1}
+      record=$SHOTS/opened-$status.txt
+      [ -s "$record" ] || fail "HELP did not call xdg-open ($run)"
+      [ "$(wc -l <"$record")" = 1 ] || fail "xdg-open was given $(wc -l <"$record") arguments: $(cat "$record")"
+      read -r scheme path <<<"$(url_path "$(cat "$record")")"
+      [ "$scheme" = file ] || fail "not a file URL: $(cat "$record")"
+      # Spaces and bytes beyond ASCII only as escapes.
+      LC_ALL=C grep -qE '^[A-Za-z0-9:/%._~-]+$' "$record" || fail "unescaped characters in $(cat "$record")"
+      [ "$path" -ef "$help_page" ] || fail "the URL $(cat "$record") is not the help page $help_page"
+      ;;
+  esac
+  click_client 170 423 # START under the rink: the rally
+  sleep 0.5
+  mallet_moves "$SHOTS" "after-help-${run%:*}" || fail "the game stopped after HELP ($run)"
+  xdotool key Escape
+  for _ in $(seq 1 30); do menu_shows "$SHOTS" && break; sleep 0.3; done
+  click_control 240 125 75 15 # EXIT
+  rc=$(wait_exit 15) || fail "EXIT did not end the program ($run)"
+  [ "$rc" = 0 ] || fail "exit code $rc ($run)"
+  [ -z "$record" ] || rm -f "$record"
+  echo "ok: HELP, opener $run: the game goes on and ends with 0"
+done
+echo "PASS: HELP hands the help page's file URL to xdg-open, and the game goes on whatever it does"
