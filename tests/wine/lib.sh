@@ -3,34 +3,65 @@
 
 VELMORA_TITLE="Tundrel 「 ヴェルモラ 」"
 
-# start_velmora EXE: starts the program in its own folder; its exit code goes to $VELMORA_RC.
-# $VELMORA_WINE_LANG, when set, is the locale Wine runs the program in (its UI
-# language); only Wine gets it, so the X tools here keep reading UTF-8 titles.
-start_velmora() {
+# Every start from here finds a server that stays up between the programs:
+# one that ends with the last program (as one started after `wineserver -k`
+# does) can be on its way out just as the next program connects to it.
+wineserver -p >/dev/null 2>&1
+
+# start_in DIR WINE-ARGS...: starts `wine WINE-ARGS...` in DIR; its exit code
+# goes to $VELMORA_RC. $VELMORA_WINE_LANG, when set, is the locale Wine runs
+# the program in (its UI language); only Wine gets it.
+start_in() {
   VELMORA_RC=$(mktemp)
   rm -f "$VELMORA_RC"
-  local exe=$1 lang=${VELMORA_WINE_LANG:-${LANG:-C}}
-  (cd "$(dirname "$exe")" && LANG=$lang LC_ALL=$lang wine "$(basename "$exe")" </dev/null >/dev/null 2>&1
+  local dir=$1 lang=${VELMORA_WINE_LANG:-${LANG:-C}}
+  shift
+  (cd "$dir" && LANG=$lang LC_ALL=$lang wine "$@" </dev/null >/dev/null 2>&1
     echo $? >"$VELMORA_RC") &
 }
 
+# start_velmora EXE: starts the program in its own folder.
+start_velmora() { start_in "$(dirname "$1")" "$(basename "$1")"; }
+
 # find_window REGEX: the first top-level X window whose name matches the
 # extended regular expression. xwininfo reads the UTF-8 name, which Wine sets
-# in every locale (the Latin-1 name may hold question marks instead).
+# in every locale (the Latin-1 name may hold question marks instead), and
+# prints it only in a UTF-8 locale of its own.
 find_window() {
-  xwininfo -root -children 2>/dev/null | grep -E -- "^ *0x[0-9a-f]+ \"[^\"]*($1)[^\"]*\":" | awk '{print $1}' | head -n 1
+  LC_ALL=C.UTF-8 xwininfo -root -children 2>/dev/null | grep -E -- "^ *0x[0-9a-f]+ \"[^\"]*($1)[^\"]*\":" | awk '{print $1}' | head -n 1
 }
 
 # window_name ID: the window's UTF-8 name.
-window_name() { xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: [^ ]* "\(.*\)"$/\1/p'; }
+window_name() { LC_ALL=C.UTF-8 xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: [^ ]* "\(.*\)"$/\1/p'; }
+
+# literal TEXT: an extended regular expression that matches TEXT itself.
+literal() { printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g'; }
 
 # wait_window NAME [SECONDS]: prints the first X window whose name contains NAME.
 wait_window() {
   local name tries=$(( ${2:-20} * 5 )) w=""
-  name=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')
+  name=$(literal "$1")
   for _ in $(seq 1 "$tries"); do
     w=$(find_window "$name")
     [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# wait_main_window [SECONDS]: prints the program's main window once it shows.
+# Gives up at once when what start_in started has ended without one, and says
+# so with its exit code.
+wait_main_window() {
+  local tries=$(( ${1:-60} * 5 )) name w=""
+  name=$(literal "$VELMORA_TITLE")
+  for _ in $(seq 1 "$tries"); do
+    w=$(find_window "$name")
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    if [ -s "$VELMORA_RC" ]; then
+      echo "ended with exit code $(cat "$VELMORA_RC") before its window showed" >&2
+      return 1
+    fi
     sleep 0.2
   done
   return 1
@@ -53,6 +84,7 @@ client_size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{prin
 fail() {
   echo "FAIL: $*"
   wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1  # gone before the next script starts its own
   exit 1
 }
 

@@ -9,13 +9,6 @@ DIR=$(cd "$(dirname "$1")" && pwd)
 SHOTS=${VELMORA_SHOTS:-$PWD/start-wine}
 mkdir -p "$SHOTS"
 
-# Starts `wine ARGS...` in the program's folder; its exit code goes to $VELMORA_RC.
-start_with() {
-  VELMORA_RC=$(mktemp)
-  rm -f "$VELMORA_RC"
-  (cd "$DIR" && wine "$@" </dev/null >/dev/null 2>&1; echo $? >"$VELMORA_RC") &
-}
-
 # The rink's top-left corner, clear of every sprite, as round 1's file draws it
 # (the file is laid out as a BMP, so ImageMagick reads it as one).
 shows_round_one() {  # screenshot
@@ -31,8 +24,8 @@ shows_round_one() {  # screenshot
 play_round_one() {  # name wine-args...
   local name=$1 main menu rc
   shift
-  start_with "$@"
-  main=$(wait_window "$VELMORA_TITLE" 30) || fail "$name: no main window"
+  start_in "$DIR" "$@"
+  main=$(wait_main_window 60) || fail "$name: no main window"
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$name: no menu"
   client_origin "$main"
   menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "$name: START did not close the menu"
