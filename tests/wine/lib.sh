@@ -6,7 +6,7 @@ VELMORA_TITLE="Tundrel 「 ヴェルモラ 」"
 # Every start from here finds a server that stays up between the programs:
 # one that ends with the last program (as one started after `wineserver -k`
 # does) can be on its way out just as the next program connects to it.
-wineserver -p >/dev/null 2>&1
+if [ -n "${WINEPREFIX:-}" ]; then wineserver -p >/dev/null 2>&1 || true; fi
 
 # start_in DIR WINE-ARGS...: starts `wine WINE-ARGS...` in DIR; its exit code
 # goes to $VELMORA_RC. $VELMORA_WINE_LANG, when set, is the locale Wine runs
