@@ -5,7 +5,8 @@
 # and in a running one (the mallet swung across the rink, the rally started
 # again after each goal). Xvfb and wineserver are counted on their own lines.
 #   bench/wine_cpu.sh [path/to/velmora.exe] [seconds]
-# VELMORA_PERF=DIR also records a perf profile of each stretch there.
+# VELMORA_PERF=DIR also records a perf profile of each stretch there;
+# VELMORA_STRACE=DIR counts the program's system calls in each stretch there.
 # Starts its own display and Wine prefix (build/wine-cpu-prefix) and ends them.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,10 +45,20 @@ measure() {
     perf record -g -o "$VELMORA_PERF/${label// /-}.data" -p "$game" >/dev/null 2>&1 &
     perf=$!
   fi
+  # VELMORA_STRACE=DIR counts the system calls of all the program's threads.
+  local trace=""
+  if [ -n "${VELMORA_STRACE:-}" ]; then
+    mkdir -p "$VELMORA_STRACE"
+    local tids
+    tids=$(ls "/proc/$game/task")
+    strace -c -f -o "$VELMORA_STRACE/${label// /-}.txt" $(printf -- '-p %s ' $tids) >/dev/null 2>&1 &
+    trace=$!
+  fi
   for _ in $(seq 1 "$SECONDS_EACH"); do
     "$action"
   done
   [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
+  [ -n "$trace" ] && { kill -INT "$trace"; wait "$trace"; }
   g1=$(ticks "$game"); x1=$(ticks "$xvfb"); s1=$(ticks "$server"); t1=$(date +%s.%N)
   awk -v l="$label" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN {
     w = b - a

@@ -3,6 +3,7 @@
 #include "app/game_flow.h"
 #include "app/window_scale.h"
 #include "game/input.h"
+#include "game/rally.h"
 #include "game/settings.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
@@ -10,6 +11,9 @@
 #include "resource.h"
 #include "sound/sound.h"
 #include "tasks/task_list.h"
+
+#include <algorithm>
+#include <iterator>
 
 HDC g_windowDC;
 int32_t g_active;
@@ -19,11 +23,28 @@ uint8_t g_mouseUp;
 POINT g_cursorPos;
 POINT g_clientOrigin;
 
+namespace {
+
+// The cursor is in the client area and the system reports its moving or
+// leaving it, so a frame that changed nothing would see the same cursor.
+bool s_cursorTracked;
+// The last frame found a rally at rest and its tasks changed nothing: until a
+// message comes, every further frame would compose the same scene and change
+// nothing again, so the loop sleeps until one comes.
+bool s_frameIdle;
+// The sprites and tasks as they were before the tasks of the frame ran.
+SpriteSlot s_spritesBefore[SPRITE_SLOTS];
+TaskSlot s_tasksBefore[TASK_SLOTS];
+
+}  // namespace
+
 void ResetFrameLatches() {
     g_active = 0;
     g_minimized = 0;
     g_mouseDown = g_mouseUp = 0;
     g_cursorPos = g_clientOrigin = POINT{0, 0};
+    s_cursorTracked = false;
+    s_frameIdle = false;
 }
 
 namespace {
@@ -43,6 +64,27 @@ bool RealizeAndRepaint(HWND window) {
     Present(dc.Get());
     g_drawMode = keptMode;
     return true;
+}
+
+// Called for every mouse move in the client area: the first one asks the
+// system to report the cursor leaving it.
+void TrackCursor(HWND window) {
+    if (s_cursorTracked) return;
+    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
+    s_cursorTracked = TrackMouseEvent(&track) != FALSE;
+}
+
+void RememberSpritesAndTasks() {
+    std::copy(std::begin(g_spriteList.slots), std::end(g_spriteList.slots), s_spritesBefore);
+    std::copy(std::begin(g_taskList.slots), std::end(g_taskList.slots), s_tasksBefore);
+}
+
+// After the tasks: nothing they did would show, sound or act in the next
+// frame, and nothing in the rally moves or counts by itself.
+bool TasksChangedNothing() {
+    return g_drawMode == DRAW_FULL && g_pendingSound == 0 && g_gameState == GS_PLAY && RallyAtRest() &&
+           std::equal(std::begin(g_spriteList.slots), std::end(g_spriteList.slots), s_spritesBefore) &&
+           std::equal(std::begin(g_taskList.slots), std::end(g_taskList.slots), s_tasksBefore);
 }
 
 }  // namespace
@@ -158,21 +200,32 @@ int32_t RunMainLoop() {
     timeBeginPeriod(1);
     uint32_t lastFrame = 0;
     MSG msg;
+    // The queue was found empty since the last message or frame. Each look at
+    // the queue is a trip to the window system, so one call takes a message
+    // off it, and a wait that ran out counts as a look.
+    bool queueEmpty = false;
     for (;;) {
-        // One call takes the message off the queue: each one is a trip to
-        // the window system.
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) break;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            continue;
+        if (!queueEmpty) {
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) break;
+                s_frameIdle = false;  // any message may change what the next frame does
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+                continue;
+            }
+            queueEmpty = true;
         }
         const uint32_t now = FrameClockMs();
         const uint32_t elapsed = now - lastFrame;
-        if (elapsed <= FRAME_MS) {
-            MsgWaitForMultipleObjectsEx(0, nullptr, FRAME_MS + 1 - elapsed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        // Frames that would change nothing are not run; the frame after the
+        // next message runs at once, as its time has long come.
+        const bool idle = s_frameIdle && s_cursorTracked;
+        if (idle || elapsed <= FRAME_MS) {
+            queueEmpty = MsgWaitForMultipleObjectsEx(0, nullptr, idle ? INFINITE : FRAME_MS + 1 - elapsed, QS_ALLINPUT,
+                                                     MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT;
             continue;
         }
+        queueEmpty = false;
         lastFrame = now;  // the leftover of the step is dropped, also while inactive
         if (g_active == 1 && g_minimized == 0) RunFrame();
     }
@@ -188,6 +241,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         PostQuitMessage(0);
         return 0;
     case WM_ACTIVATE:
+        // The cursor may have moved while another window had it; it is known
+        // again at the next move here.
+        s_cursorTracked = false;
         if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
             WindowDC dc(window);
             if (dc) RealizeGamePalette(dc.Get());
@@ -226,6 +282,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 PostQuitMessage(0);
         }
         return 0;
+    case WM_MOUSEMOVE:
+        TrackCursor(window);
+        return 0;
+    case WM_MOUSELEAVE:
+        s_cursorTracked = false;
+        return 0;
     case WM_LBUTTONDOWN:
         g_mouseDown = 1;
         return 0;
@@ -253,6 +315,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // start of the next one.
 void RunFrame() {
     StepGameFlow();
+    const int32_t composedMode = g_drawMode;
     ComposeFrame();
     if (g_windowDC) PresentChanges(g_windowDC);
     PlayPendingSound();
@@ -261,7 +324,10 @@ void RunFrame() {
     ClientToScreen(g_hWnd, &g_clientOrigin);
     g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, g_displayScale, g_mouseDown != 0, g_mouseUp != 0);
     g_drawMode = DRAW_FULL;
+    RememberSpritesAndTasks();
     g_taskList.RunAll();
     g_mouseDown = 0;
     g_mouseUp = 0;
+    // A dirty composition is checked by the whole one that follows it.
+    s_frameIdle = composedMode == DRAW_FULL && TasksChangedNothing();
 }

@@ -96,6 +96,8 @@ int32_t StartRally() {
     return 1;
 }
 
+bool RallyAtRest() { return g_match != nullptr && g_paused == 1 && g_goal == 0 && g_reloadRound == 0; }
+
 int32_t UpdateRally() {
     if (g_goal != 0) return 1;  // a point is being handled
     if (g_reloadRound) ResetRound();

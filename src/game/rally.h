@@ -32,6 +32,10 @@ inline constexpr int32_t RESULT_FRAMES[2] = {FRAME_YOU_WIN, FRAME_YOU_LOSE};
 constexpr int32_t POINT_PAUSE_FRAMES = 80;
 constexpr int32_t RESULT_BANNER_FRAMES = 180;
 
+// True in a stopped rally with no point being handled and no round to set up:
+// nothing on the rink moves or counts frames, only the player's input acts.
+bool RallyAtRest();
+
 int32_t StartRally();
 int32_t UpdateRally();
 void ResetRound();

@@ -18,6 +18,8 @@ struct SpriteSlot {
     int32_t x;
     int32_t y;
     int32_t frame;  // 1..23, 0 = not drawn
+
+    friend bool operator==(const SpriteSlot&, const SpriteSlot&) = default;
 };
 
 class CSpriteList {

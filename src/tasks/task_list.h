@@ -17,6 +17,8 @@ struct TaskSlot {
     int32_t prev;
     TaskProc callback;
     int32_t work[3];  // owned by the task
+
+    friend bool operator==(const TaskSlot&, const TaskSlot&) = default;
 };
 
 class CTaskList {

@@ -4,6 +4,7 @@
 #include "app/game_flow.h"
 #include "app/window_scale.h"
 #include "game/input.h"
+#include "game/puck.h"
 #include "gfx/scene.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -372,6 +374,216 @@ TEST_F(App, WinMainOpensHelpInsideAnApartmentAndSurvivesAFailedHelp) {
     }
     EXPECT_EQ(host::ComFlags(), DWORD(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     EXPECT_EQ(host::ComInitCount(), 0);
+}
+
+// A match through the loop, from the pictures to a rally waiting for START:
+// the test driver's menu answers START.
+class RallyLoop : public App {
+protected:
+    void SetUp() override {
+        App::SetUp();
+        g_gameState = GS_LOAD;
+    }
+
+    // Runs the loop; once the match stands, a recorder task joins it and
+    // `play` sees every wait with the frames recorded so far, the first time
+    // at once. The loop ends when `play` returns false. `sleptAfter` lists
+    // the number of frames at each wait without a time limit.
+    void Play(const std::function<bool(DWORD timeout)>& play) {
+        bool started = false;
+        host::SetIdleHook([&](DWORD timeout) {
+            if (!started && g_gameState == GS_PLAY && g_prevState == GS_MENU) {
+                started = true;
+                g_frames.clear();  // the fixture's recorder went with the menu
+                g_taskList.Add(30, NoteFrame);
+            }
+            if (started) {
+                if (timeout == INFINITE && (sleptAfter.empty() || sleptAfter.back() != g_frames.size()))
+                    sleptAfter.push_back(g_frames.size());
+                if (!play(timeout)) PostQuitMessage(7);
+            }
+        });
+        host::SetTimeLimit(60000);
+        EXPECT_EQ(RunMainLoop(), 7);
+        EXPECT_FALSE(host::TimedOut());
+    }
+
+    // Records what the frame's tasks saw and changes nothing.
+    static int32_t NoteFrame() {
+        g_frames.push_back(
+            {host::Now(), g_drawMode, g_mouseDown, g_mouseUp, g_cursorPos, g_clientOrigin, g_input.cursor});
+        return 1;
+    }
+
+    std::vector<size_t> sleptAfter;
+};
+
+void DispatchQueued() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// Nothing moves in a rally waiting for START: the loop sleeps until input
+// comes, runs the frame that sees it at once and sleeps again.
+TEST_F(RallyLoop, ARallyAtRestSleepsUntilInputAndTheNextFrameSeesItAtOnce) {
+    DWORD idleFrom = 0, movedAt = 0;
+    bool entered = false;
+    Play([&](DWORD timeout) {
+        if (!entered) {
+            entered = true;
+            host::MoveCursorToClient(g_hWnd, 300, 300);
+        } else if (timeout == INFINITE && !idleFrom) {
+            idleFrom = host::Now();
+        } else if (idleFrom && !movedAt && host::Now() >= idleFrom + 1000) {
+            host::MoveCursorToClient(g_hWnd, 310, 290);
+            movedAt = host::Now();
+        }
+        return sleptAfter.size() < 2;
+    });
+    ASSERT_EQ(sleptAfter.size(), 2u) << "the loop never slept";
+    const size_t framesAtIdle = sleptAfter[0];
+    EXPECT_GE(framesAtIdle, 1u);
+    EXPECT_LE(framesAtIdle, 3u) << "the first frames that changed nothing are enough";
+    EXPECT_EQ(sleptAfter[1], framesAtIdle + 1) << "one frame for the move, then sleep again";
+    ASSERT_EQ(g_frames.size(), framesAtIdle + 1);
+    EXPECT_EQ(g_frames[framesAtIdle - 1].time, idleFrom) << "it slept right after the frame";
+    const FrameSeen& moved = g_frames.back();
+    EXPECT_EQ(moved.time, movedAt);
+    EXPECT_EQ(moved.picture.x, 310);
+    EXPECT_EQ(moved.picture.y, 290);
+    for (size_t i = 1; i < framesAtIdle; ++i) EXPECT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u);
+}
+
+// A press on NEW GAME lights the button: the frame that sees the press
+// changes its sprite, and the loop sleeps only after the next one showed it.
+TEST_F(RallyLoop, WhatAFrameChangedIsShownBeforeTheLoopSleeps) {
+    uint32_t unlit = 0;
+    bool entered = false, pressed = false;
+    Play([&](DWORD) {
+        if (!entered) {
+            entered = true;
+            host::MoveCursorToClient(g_hWnd, 470, 370);
+        } else if (!pressed && sleptAfter.size() == 1) {
+            pressed = true;
+            unlit = host::ScreenPixel(g_hWnd, 470, 370);
+            PostMessageA(g_hWnd, WM_LBUTTONDOWN, 1, MAKELPARAM(470, 370));
+        }
+        return sleptAfter.size() < 2;
+    });
+    ASSERT_EQ(sleptAfter.size(), 2u);
+    EXPECT_EQ(sleptAfter[1], sleptAfter[0] + 2);
+    EXPECT_NE(host::ScreenPixel(g_hWnd, 470, 370), unlit) << "the lit button is on the screen";
+    EXPECT_EQ(g_gameState, GS_PLAY) << "a press alone does not leave the match";
+}
+
+// Where something moves or counts, or the cursor could move unseen, every
+// frame runs at its time.
+TEST_F(RallyLoop, FramesKeepTheirPaceUnlessTheRallyRestsUnderAKnownCursor) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;  // once the match stands
+    };
+    const Case cases[] = {
+        {"cursor never in the window", [] {}},
+        {"cursor left the window",
+         [] {
+             host::MoveCursorToClient(g_hWnd, 300, 300);
+             host::MoveCursorToClient(g_hWnd, 300, 460);
+         }},
+        {"another window was active",
+         [] {
+             host::MoveCursorToClient(g_hWnd, 300, 300);
+             DispatchQueued();
+             SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
+             SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
+         }},
+        {"rally in play", [] { host::ClickClient(g_hWnd, 170, 423); }},
+        {"point being handled",
+         [] {
+             host::MoveCursorToClient(g_hWnd, 300, 300);
+             g_goal = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        bool acted = false;
+        Play([&](DWORD) {
+            if (!acted) c.act();
+            acted = true;
+            return g_frames.size() < 40;
+        });
+        EXPECT_TRUE(sleptAfter.empty()) << c.name;
+        ASSERT_EQ(g_frames.size(), 40u) << c.name;
+        for (size_t i = 1; i < g_frames.size(); ++i)
+            ASSERT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u) << c.name << ", frame " << i;
+        TearDown();
+    }
+}
+
+// The stand-in's TrackMouseEvent: one WM_MOUSELEAVE once the cursor is no
+// longer over the window's client area, then no more until asked again.
+TEST(TrackMouseEvent, TheWindowHearsOnceThatTheCursorLeftIt) {
+    static std::vector<UINT> heard;
+    struct Case {
+        const char* name;
+        POINT trackedAt;             // where the cursor is when tracking starts
+        std::vector<POINT> moves;    // client points after that
+        bool set;                    // the moves by SetCursorPos, which posts no move
+        bool cancel;                 // tracking cancelled before the moves
+        std::vector<UINT> expected;  // mouse messages heard
+    };
+    const Case cases[] = {
+        {"moves inside", {10, 10}, {{20, 20}, {99, 0}}, false, false, {WM_MOUSEMOVE, WM_MOUSEMOVE}},
+        {"moves out and back",
+         {10, 10},
+         {{50, 50}, {-1, 5}, {50, 200}, {10, 10}},
+         false,
+         false,
+         {WM_MOUSEMOVE, WM_MOUSELEAVE, WM_MOUSEMOVE}},
+        {"tracked from outside", {-5, -5}, {}, false, false, {WM_MOUSELEAVE}},
+        {"cancelled", {10, 10}, {{100, 10}}, false, true, {}},
+        {"set inside, then out", {10, 10}, {{30, 30}, {300, 30}}, true, false, {WM_MOUSELEAVE}},
+        {"under another window", {10, 10}, {{60, 60}}, true, false, {WM_MOUSELEAVE}},
+    };
+    for (const Case& c : cases) {
+        host::Reset();
+        heard.clear();
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpszClassName = "Heard";
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_MOUSEMOVE || m == WM_MOUSELEAVE) heard.push_back(m);
+            return DefWindowProcA(w, m, wp, lp);
+        };
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        HWND w =
+            CreateWindowExA(0, "Heard", "", WS_VISIBLE | WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(w, nullptr);
+        if (std::string(c.name) == "under another window")
+            CreateWindowExA(0, "Heard", "", WS_VISIBLE | WS_POPUP, 50, 50, 100, 100, nullptr, nullptr, nullptr,
+                            nullptr);
+        SetCursorPos(c.trackedAt.x, c.trackedAt.y);
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, w, 0};
+        ASSERT_TRUE(TrackMouseEvent(&track)) << c.name;
+        if (c.cancel) {
+            track.dwFlags = TME_LEAVE | TME_CANCEL;
+            ASSERT_TRUE(TrackMouseEvent(&track)) << c.name;
+        }
+        for (const POINT& p : c.moves) {
+            if (c.set) {
+                POINT screen = p;
+                ClientToScreen(w, &screen);
+                SetCursorPos(screen.x, screen.y);
+            } else {
+                host::MoveCursorToClient(w, p.x, p.y);
+            }
+        }
+        DispatchQueued();
+        EXPECT_EQ(heard, c.expected) << c.name;
+    }
+    TRACKMOUSEEVENT wrongSize = {sizeof wrongSize - 1, TME_LEAVE, nullptr, 0};
+    EXPECT_FALSE(TrackMouseEvent(&wrongSize));
+    host::Reset();
 }
 
 // The palette messages of a palette display: the window in front realises the

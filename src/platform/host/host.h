@@ -25,7 +25,8 @@ void Advance(DWORD ms);
 // Called whenever the program waits for a message or a timeout with an empty
 // queue; the argument is the wait's timeout (INFINITE for none). The hook may
 // post messages, move the cursor or change the clock. If the queue is still
-// empty afterwards, the clock moves on by the timeout.
+// empty afterwards, the clock moves on by the timeout; a wait without one
+// moves it by 1 ms and asks the hook again.
 using IdleHook = std::function<void(DWORD timeoutMs)>;
 void SetIdleHook(IdleHook hook);
 

@@ -127,6 +127,7 @@ struct State {
     bool keyDown[256] = {};  // keys as the last message taken from the queue left them
     Window* mainWindow = nullptr;
     POINT cursor = {0, 0};
+    Window* mouseTracked = nullptr;  // the window that asked for WM_MOUSELEAVE
     int cursorCount = 0;
     std::vector<Timer> timers;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;  // the system's, and that of new windows
@@ -164,6 +165,11 @@ POINT ClientOrigin(const Window* w);
 void ClientSize(const Window* w, int* cx, int* cy);
 // Resizes the recorded screen to the client size, keeping what fits.
 void SyncScreen(Window* w);
+// The top-level window whose client area holds a screen point, topmost first.
+Window* TopWindowAt(POINT screen);
+// Called by every driver when the cursor moved, with the window now under it:
+// the window that asked for WM_MOUSELEAVE gets it once the cursor left it.
+void CursorOver(Window* w);
 // Sends a message to a window procedure at once.
 LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes a window the active one, sending WM_ACTIVATE to the old and new.

@@ -68,6 +68,7 @@ void Reset() {
     s.active = s.focus = s.mainWindow = nullptr;
     std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
     s.cursor = {0, 0};
+    s.mouseTracked = nullptr;
     s.cursorCount = 0;
     s.timers.clear();
     s.dcs.clear();

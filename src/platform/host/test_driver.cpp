@@ -13,19 +13,34 @@ public:
     void Sleep(DWORD ms) override { S().now += ms; }
 
     // The idle hook may post input or move the clock; otherwise the clock
-    // jumps to the first timer or the timeout. A wait past the time limit
-    // posts WM_QUIT instead, so a stuck program cannot hang a test.
+    // jumps to the first timer or the timeout. A wait without either lasts
+    // until the hook posts, the clock moving a millisecond at a time, as a
+    // player's time passes while the program sleeps. A wait past the time
+    // limit posts WM_QUIT instead, so a stuck program cannot hang a test.
     void WaitForInput(DWORD timeout) override {
         State& s = S();
-        if (s.idleHook) s.idleHook(timeout);
-        if (MessageAvailable()) return;
-        const DWORD wait = UntilNextTimer(timeout);
+        for (;;) {
+            if (s.idleHook) s.idleHook(timeout);
+            if (MessageAvailable()) return;
+            const DWORD wait = UntilNextTimer(timeout);
+            if (wait != INFINITE || !s.idleHook) {
+                Pass(wait);
+                return;
+            }
+            if (!Pass(1)) return;
+        }
+    }
+
+    // Moves the clock by the wait; false when that would pass the time limit.
+    bool Pass(DWORD wait) {
+        State& s = S();
         if (wait == INFINITE || static_cast<uint64_t>(s.now - s.timeLimitFrom) + wait > s.timeLimit) {
             s.timedOut = true;
             s.quitPosted = true;
-            return;
+            return false;
         }
         s.now += wait;
+        return true;
     }
 
     // The test's dialog driver answers; without one the splash ends by its

@@ -204,6 +204,26 @@ DWORD UntilNextTimer(DWORD timeout) {
     return wait;
 }
 
+Window* TopWindowAt(POINT p) {
+    auto& windows = S().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        Window* w = it->get();
+        if (w->destroyed || !w->visible || !IsTopLevel(w)) continue;
+        const POINT o = ClientOrigin(w);
+        int cx, cy;
+        ClientSize(w, &cx, &cy);
+        if (p.x >= o.x && p.y >= o.y && p.x < o.x + cx && p.y < o.y + cy) return w;
+    }
+    return nullptr;
+}
+
+void CursorOver(Window* w) {
+    Window*& tracked = S().mouseTracked;
+    if (!tracked || tracked == w) return;
+    PostMessageA(ToHandle(tracked), WM_MOUSELEAVE, 0, 0);
+    tracked = nullptr;
+}
+
 bool WaitForMessage(DWORD timeout) {
     if (Available()) return true;
     host::CurrentDriver().WaitForInput(timeout);
@@ -246,7 +266,11 @@ void MoveCursorToClient(HWND hwnd, int x, int y) {
     if (!w) return;
     const POINT o = ClientOrigin(w);
     S().cursor = {o.x + x, o.y + y};
-    PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    CursorOver(TopWindowAt(S().cursor));
+    int cx, cy;
+    ClientSize(w, &cx, &cy);
+    // The system sends a window no mouse move from outside its client area.
+    if (x >= 0 && y >= 0 && x < cx && y < cy) PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
 }
 
 // Input, unlike a posted message, never reaches a disabled window: a click on
@@ -349,6 +373,7 @@ BOOL DestroyWindow(HWND hwnd) {
     Send(w, WM_NCDESTROY, 0, 0);
     w->destroyed = true;
     w->visible = false;
+    if (S().mouseTracked == w) S().mouseTracked = nullptr;
     std::vector<uint32_t>().swap(w->screen);
     std::vector<uint8_t>().swap(w->drawn);
     w->screenW = w->screenH = 0;
@@ -496,6 +521,24 @@ BOOL GetCursorPos(LPPOINT point) {
 
 BOOL SetCursorPos(int x, int y) {
     S().cursor = {x, y};
+    CursorOver(TopWindowAt(S().cursor));
+    return TRUE;
+}
+
+// A window not under the cursor gets its WM_MOUSELEAVE at once. One window at
+// a time is tracked: the cursor is over one window at a time.
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+    if (!track || track->cbSize != sizeof *track || (track->dwFlags & ~(TME_LEAVE | TME_CANCEL)) != 0) return FALSE;
+    Window* w = FromHandle(track->hwndTrack);
+    if (!w) return FALSE;
+    State& s = S();
+    if (track->dwFlags & TME_CANCEL) {
+        if ((track->dwFlags & TME_LEAVE) && s.mouseTracked == w) s.mouseTracked = nullptr;
+        return TRUE;
+    }
+    if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+    s.mouseTracked = w;
+    CursorOver(TopWindowAt(s.cursor));
     return TRUE;
 }
 

@@ -85,20 +85,6 @@ WPARAM VirtualKey(SDL_Keycode k) {
     }
 }
 
-// The top-level window whose client area holds a screen point, topmost first.
-Window* WindowAt(POINT p) {
-    auto& windows = S().windows;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        Window* w = it->get();
-        if (w->destroyed || !w->visible || !IsTopLevel(w)) continue;
-        const POINT o = detail::ClientOrigin(w);
-        int cx, cy;
-        detail::ClientSize(w, &cx, &cy);
-        if (p.x >= o.x && p.y >= o.y && p.x < o.x + cx && p.y < o.y + cy) return w;
-    }
-    return nullptr;
-}
-
 // Mouse moves are merged as the system merges them: a move still waiting in
 // the queue for the same window takes the new position.
 void PostMouse(Window* w, UINT message, POINT screen) {
@@ -324,6 +310,9 @@ void Driver::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         m_redraw = true;
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        detail::CursorOver(nullptr);  // the cursor left every window of the program
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (active && m_focused) detail::Send(active, WM_ACTIVATE, WA_INACTIVE, 0);
         m_focused = false;
@@ -381,7 +370,9 @@ void Driver::HandleMouse(int x, int y, UINT message) {
     const POINT base = Base();
     const POINT screen = {base.x + c.x, base.y + c.y};
     S().cursor = screen;
-    Window* target = m_pressed && !m_pressed->destroyed ? m_pressed : WindowAt(screen);
+    Window* under = detail::TopWindowAt(screen);
+    detail::CursorOver(under);
+    Window* target = m_pressed && !m_pressed->destroyed ? m_pressed : under;
     if (message == WM_LBUTTONDOWN) m_pressed = target;
     if (message == WM_LBUTTONUP) m_pressed = nullptr;
     if (target && target->enabled) PostMouse(target, message, screen);
