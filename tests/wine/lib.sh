@@ -37,17 +37,20 @@ window_name() { LC_ALL=C.UTF-8 xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwinin
 # literal TEXT: an extended regular expression that matches TEXT itself.
 literal() { printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g'; }
 
-# wait_window NAME [SECONDS]: prints the first X window whose name contains NAME.
-wait_window() {
-  local name tries=$(( ${2:-20} * 5 )) w=""
-  name=$(literal "$1")
+# wait_matching PATTERN [SECONDS]: prints the first X window whose name
+# matches the extended regular expression PATTERN.
+wait_matching() {
+  local tries=$(( ${2:-20} * 5 )) w=""
   for _ in $(seq 1 "$tries"); do
-    w=$(find_window "$name")
+    w=$(find_window "$1")
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.2
   done
   return 1
 }
+
+# wait_window NAME [SECONDS]: prints the first X window whose name contains NAME.
+wait_window() { wait_matching "$(literal "$1")" "${2:-20}"; }
 
 # wait_main_window [SECONDS]: prints the program's main window once it shows.
 # Gives up at once when what start_in started has ended without one, and says
@@ -220,15 +223,18 @@ menu_button_titled() {  # title menu-window unit-x unit-y
   return 1
 }
 
-# back_to_menu TITLE: Escape during play; prints the menu's window once it is
-# back and has settled.
-back_to_menu() {
+# escape_to_menu PATTERN: Escape during play; prints the menu's window (its
+# title matching PATTERN) once it is back and has settled.
+escape_to_menu() {
   local menu
   xdotool key Escape
-  menu=$(wait_window "$1" 10) || return 1
+  menu=$(wait_matching "$1" 10) || return 1
   sleep 1.5
   echo "$menu"
 }
+
+# back_to_menu TITLE: the same for the menu titled TITLE.
+back_to_menu() { escape_to_menu "$(literal "$1")"; }
 
 # exit_by_menu TITLE MENU [WHAT]: EXIT on the menu, then fails (naming WHAT)
 # unless the program ends with exit code 0.

@@ -113,15 +113,7 @@ done
 [ "$found" = yes ] || fail "after the restore the mallet did not come to the pointer"
 echo "ok: restored and active, the rally goes on and the mallet follows the pointer"
 
-xdotool key Escape
-menu=""
-for _ in $(seq 1 50); do
-  menu=$(find_window "$MENU_TITLE_PART")
-  [ -n "$menu" ] && break
-  sleep 0.2
-done
-[ -n "$menu" ] || fail "Escape did not bring back the menu"
-sleep 1.5
+menu=$(escape_to_menu "$MENU_TITLE_PART") || fail "Escape did not bring back the menu"
 exit_by_menu "$MENU_TITLE_PART" "$menu"
 rm -f "$SHOTS"/*-field.png
 echo "PASS: minimised and restored during a rally, the game stood still and then went on"

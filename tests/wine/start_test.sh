@@ -33,15 +33,7 @@ play_round_one() {  # name wine-args...
   import -window root "$SHOTS/$name.png"
   shows_round_one "$SHOTS/$name.png" || fail "$name: the rink does not show round 1's picture"
   pointer_click $((CX + 300)) $((CY + 200))  # the side panel's blank middle: the window takes the keys
-  xdotool key Escape
-  menu=""
-  for _ in $(seq 1 50); do
-    menu=$(find_window "$MENU_TITLE_PART")
-    [ -n "$menu" ] && break
-    sleep 0.2
-  done
-  [ -n "$menu" ] || fail "$name: Escape did not bring back the menu"
-  sleep 1.5
+  menu=$(escape_to_menu "$MENU_TITLE_PART") || fail "$name: Escape did not bring back the menu"
   menu_button_titled "$MENU_TITLE_PART" "$menu" 277 132 || fail "$name: EXIT did not close the menu"
   rc=$(wait_exit 15) || fail "$name: EXIT did not end the program"
   [ "$rc" = 0 ] || fail "$name: exit code $rc"
