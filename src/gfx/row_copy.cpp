@@ -47,15 +47,15 @@ AVX2_FUNCTION inline __m256i Merge32(const uint8_t* src, const uint8_t* under, _
 }
 
 // Rows of a block or more. The last block overlaps the one before it, so it is
-// merged before any store of its row: where under is dst it reads the row as
-// it was, and a pixel merged twice from the same values ends up the same.
-AVX2_FUNCTION void MergeRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
-                                 const uint8_t* under, ptrdiff_t underStep, int32_t width, int32_t rows, uint8_t key) {
+// merged from the row as it was before any store (a pixel merged twice from
+// the same values ends up the same) and stored last.
+AVX2_FUNCTION void KeyedRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int32_t width,
+                                 int32_t rows, uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
     const int32_t last = width - BLOCK;
-    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep, under += underStep) {
-        const __m256i tail = Merge32(src + last, under + last, keys);
-        for (int32_t i = 0; i < last; i += BLOCK) Store32(dst + i, Merge32(src + i, under + i, keys));
+    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+        const __m256i tail = Merge32(src + last, dst + last, keys);
+        for (int32_t i = 0; i < last; i += BLOCK) Store32(dst + i, Merge32(src + i, dst + i, keys));
         Store32(dst + last, tail);
     }
 }
@@ -129,28 +129,29 @@ inline uint64_t Merge8(const uint8_t* src, const uint8_t* under, uint64_t keys) 
 }
 
 // Whole blocks at a time, the last one overlapping the one before and merged
-// before any store, as in MergeRowsAvx2.
-inline void MergeRow(uint8_t* dst, const uint8_t* src, const uint8_t* under, int32_t count, uint8_t key) {
+// before any store, as in KeyedRowsAvx2.
+inline void KeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) {
 #if VELMORA_SSE2
     if (count >= 16) {
         const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
-        const __m128i last = Merge16(src + count - 16, under + count - 16, keys);
-        for (int32_t i = 0; i + 16 < count; i += 16) Store16(dst + i, Merge16(src + i, under + i, keys));
+        const __m128i last = Merge16(src + count - 16, dst + count - 16, keys);
+        for (int32_t i = 0; i + 16 < count; i += 16) Store16(dst + i, Merge16(src + i, dst + i, keys));
         Store16(dst + count - 16, last);
         return;
     }
 #endif
     if (count >= 8) {
         const uint64_t keys = 0x0101010101010101ull * key;
-        const uint64_t last = Merge8(src + count - 8, under + count - 8, keys);
+        const uint64_t last = Merge8(src + count - 8, dst + count - 8, keys);
         for (int32_t i = 0; i + 8 < count; i += 8) {
-            const uint64_t merged = Merge8(src + i, under + i, keys);
+            const uint64_t merged = Merge8(src + i, dst + i, keys);
             std::memcpy(dst + i, &merged, 8);
         }
         std::memcpy(dst + count - 8, &last, 8);
         return;
     }
-    for (int32_t i = 0; i < count; ++i) dst[i] = src[i] != key ? src[i] : under[i];
+    for (int32_t i = 0; i < count; ++i)
+        if (src[i] != key) dst[i] = src[i];
 }
 
 }  // namespace
@@ -164,30 +165,18 @@ void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) 
 void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int32_t width, int32_t rows,
                    uint8_t key, ptrdiff_t room) {
 #if VELMORA_AVX2
-    if (g_hasAvx2 && width >= BLOCK) {
-        MergeRowsAvx2(dst, dstStep, src, srcStep, dst, dstStep, width, rows, key);
+    if (g_hasAvx2 && width > 0 && width <= BLOCK && room >= BLOCK) {
+        KeyedRowsInBlockAvx2(dst, dstStep, src, srcStep, width, rows, key);
         return;
     }
-    if (g_hasAvx2 && width > 0 && room >= BLOCK) {
-        KeyedRowsInBlockAvx2(dst, dstStep, src, srcStep, width, rows, key);
+    if (g_hasAvx2 && width >= BLOCK) {
+        KeyedRowsAvx2(dst, dstStep, src, srcStep, width, rows, key);
         return;
     }
 #else
     (void)room;
 #endif
-    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) MergeRow(dst, src, dst, width, key);
-}
-
-void MergeKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, const uint8_t* under,
-                    ptrdiff_t underStep, int32_t width, int32_t rows, uint8_t key) {
-#if VELMORA_AVX2
-    if (g_hasAvx2 && width >= BLOCK) {
-        MergeRowsAvx2(dst, dstStep, src, srcStep, under, underStep, width, rows, key);
-        return;
-    }
-#endif
-    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep, under += underStep)
-        MergeRow(dst, src, under, width, key);
+    for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) KeyedRow(dst, src, width, key);
 }
 
 void CopyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t width, int32_t rows) {

@@ -12,15 +12,11 @@
 void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key);
 // CopyKeyedRow over rows rows of width pixels; a step goes from one row to the
 // next. room is how many bytes from the start of every row, of dst and of src
-// alike, lie inside their pictures (at least width): a row narrower than the
-// widest block but with room for one is read as one block, and the bytes past
+// alike, lie inside their pictures (at least width): a row no wider than the
+// widest block and with room for one is read as one block, and the bytes past
 // its end are stored back as they were.
 void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int32_t width, int32_t rows,
                    uint8_t key, ptrdiff_t room);
-// The keyed copy laid over other rows instead of dst's own: dst gets src's
-// byte where it differs from key and under's byte elsewhere. under may be dst.
-void MergeKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, const uint8_t* under,
-                    ptrdiff_t underStep, int32_t width, int32_t rows, uint8_t key);
 // Plain copies of rows of width bytes.
 void CopyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t width, int32_t rows);
 // Rows of DIRTY_SQUARE bytes each, copied inline rather than through a library call.

@@ -146,7 +146,7 @@ void CopyBlock(const CDibSurface& source, CDibSurface& destination, int32_t x, i
         CopySquareRows(to, -toStep, from, -fromStep, rows);
         return;
     }
-    for (int32_t r = 0; r < rows; ++r, from -= fromStep, to -= toStep) std::memcpy(to, from, rowBytes);
+    CopyRows(to, -toStep, from, -fromStep, static_cast<int32_t>(rowBytes), rows);
 }
 
 int DrawImageRegion(int32_t index, HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX,

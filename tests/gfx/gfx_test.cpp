@@ -205,15 +205,6 @@ TEST(KeyedRow, MatchesThePlainRuleForEveryLengthAndAlignment) {
                 CopyKeyedRows(dst.data() + offset, 0, src.data() + offset, 0, count, 1, key,
                               static_cast<ptrdiff_t>(dst.size()) - offset);
                 ASSERT_EQ(dst, expected) << "with room: count " << count << " offset " << offset << " share " << share;
-                // Laid over other pixels than the destination's: the keyed ones show those.
-                std::vector<uint8_t> under(src.size());
-                for (uint8_t& v : under) v = static_cast<uint8_t>(random());
-                std::vector<uint8_t> merged = before;
-                for (int32_t i = 0; i < count; ++i)
-                    merged[offset + i] = src[offset + i] != key ? src[offset + i] : under[offset + i];
-                dst = before;
-                MergeKeyedRows(dst.data() + offset, 0, src.data() + offset, 0, under.data() + offset, 0, count, 1, key);
-                ASSERT_EQ(dst, merged) << "over other rows: count " << count << " offset " << offset;
             }
         }
     }
