@@ -277,6 +277,74 @@ TEST_F(Scene, EveryFrameIsDrawnAsThePlainPerPixelRule) {
     }
 }
 
+// Random layouts: sprites over one another and across every edge, on pictures
+// of many sizes, narrower than a copy block among them, where the block of one
+// row reaches into the next; then whole and dirty frames of the back buffer.
+// Every pixel is the plain rule's, drawn in order.
+TEST_F(Scene, RandomLayoutsAreDrawnAsThePlainPerPixelRule) {
+    std::mt19937 random(17);
+    const Picture sheet = Snapshot(g_images[0]);
+    const auto somewhere = [&](int32_t size, int32_t frameSize) {
+        return static_cast<int32_t>(random() % static_cast<uint32_t>(size + frameSize + 8)) - frameSize - 4;
+    };
+    for (int layout = 0; layout < 400; ++layout) {
+        CDibSurface target;
+        const int32_t width = 1 + static_cast<int32_t>(random() % 90), height = 1 + static_cast<int32_t>(random() % 40);
+        ASSERT_EQ(target.CreateBlank(dc, width, height, &g_palette, 0), 1);
+        FillPattern(target, layout);
+        Picture expected = Snapshot(target);
+        g_spriteList.dstSurface = &target;
+        for (int i = 0, sprites = 1 + static_cast<int>(random() % 5); i < sprites; ++i) {
+            const int32_t frame = 1 + static_cast<int32_t>(random() % FRAME_COUNT);
+            const FrameDef& f = FRAME_DEFS[frame];
+            const SpriteSlot slot = {100, 2, 1, 0, somewhere(width, f.width), somewhere(height, f.height), frame};
+            ReferenceSprite(expected, sheet, frame, slot.x, slot.y);
+            g_spriteList.BlitSprite(slot);
+        }
+        ASSERT_EQ(Snapshot(target).pixels, expected.pixels) << "layout " << layout << ", " << width << " x " << height;
+    }
+
+    const Picture background = Snapshot(g_images[1]);
+    for (int layout = 0; layout < 40; ++layout) {
+        ResetSpriteList();
+        g_spriteList.images = g_images;
+        std::vector<SpriteSpec> sprites;
+        for (int i = 0, count = static_cast<int>(random() % 18); i < count; ++i) {
+            const int32_t frame = static_cast<int32_t>(random() % (FRAME_COUNT + 1));
+            sprites.push_back({static_cast<uint8_t>(1 + random() % 3), somewhere(600, FRAME_DEFS[frame].width),
+                               somewhere(440, FRAME_DEFS[frame].height), frame});
+        }
+        for (const SpriteSpec& s : sprites) g_spriteList.InsertAt(s.priority, s.x, s.y, s.frame);
+        Picture expected = background;
+        for (const SpriteSpec& s : InDrawingOrder(sprites)) ReferenceSprite(expected, sheet, s.frame, s.x, s.y);
+        g_drawMode = DRAW_FULL;
+        ComposeFrame();
+        ASSERT_EQ(Snapshot(g_backBuffer).pixels, expected.pixels) << "whole frame, layout " << layout;
+
+        // A dirty frame over it: three old squares back to the background, three sprites drawn.
+        SpriteSlot game[3];
+        POINT* previous[3] = {&g_prevPlayerMalletPos, &g_prevComMalletPos, &g_prevPuckPos};
+        for (int i = 0; i < 3; ++i) {
+            const int32_t frame = static_cast<int32_t>(random() % 4);
+            game[i] = {80, 2, 1, 0, somewhere(600, 32), somewhere(440, 32), frame};
+            *previous[i] = {somewhere(600, 32), somewhere(440, 32)};
+            for (int r = 0; r < DIRTY_SQUARE; ++r)
+                for (int c = 0; c < DIRTY_SQUARE; ++c) {
+                    const int64_t x = int64_t{previous[i]->x} + c, y = int64_t{previous[i]->y} + r;
+                    if (expected.Inside(x, y)) expected.At(x, y) = background.At(x, y);
+                }
+        }
+        for (const SpriteSlot& s : game) ReferenceSprite(expected, sheet, s.frame, s.x, s.y);
+        g_playerMalletSprite = &game[0];
+        g_comMalletSprite = &game[1];
+        g_puckSprite = &game[2];
+        g_drawMode = DRAW_DIRTY;
+        ComposeFrame();
+        ASSERT_EQ(Snapshot(g_backBuffer).pixels, expected.pixels) << "dirty frame, layout " << layout;
+    }
+    g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;
+}
+
 TEST_F(Scene, CopyBlockCopiesTheSamePlaceAndClipsToBothSurfaces) {
     CDibSurface small;
     ASSERT_EQ(small.CreateBlank(dc, 50, 40, &g_palette, 0), 1);
