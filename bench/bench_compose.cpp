@@ -2,6 +2,9 @@
 // plain copy of the 600 x 440 back buffer measured in the same run.
 //   vs_memcpy: time of one call / time of one memcpy of 600 x 440 bytes
 //   vs_full:   time of one dirty ComposeFrame / time of one full ComposeFrame
+// On a shared machine run it on one quiet processor, as
+//   taskset -c N bench_compose --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// and read the medians.
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
