@@ -66,9 +66,11 @@ AVX2_FUNCTION inline void KeyedInBlock(uint8_t* dst, const uint8_t* src, __m256i
     Store32(dst, _mm256_or_si256(_mm256_and_si256(keep, Load32(dst)), _mm256_andnot_si256(keep, from)));
 }
 
-// Rows narrower than a block, each read and stored as one: the bytes past the
+// Rows no wider than a block, each read and stored as one: the bytes past the
 // row count as keyed, so they go back as they were. The mallets are 31 wide.
-// Two rows a turn, so that counting the rows is a smaller share of the loop.
+// Two rows a turn, so that counting the rows is a smaller share of the loop;
+// each row is still stored before the next is read, as on a picture narrower
+// than a block one row's block reaches into the next row.
 AVX2_FUNCTION void KeyedRowsInBlockAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
                                         int32_t width, int32_t rows, uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
