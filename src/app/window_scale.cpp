@@ -20,6 +20,54 @@ GetDpiForWindowProc DpiForWindowCall() {
     return reinterpret_cast<GetDpiForWindowProc>(reinterpret_cast<void (*)()>(found));
 }
 
+// The work area of the window's monitor: where a window can be seen whole.
+bool WorkAreaOf(HWND window, RECT* area) {
+    if (HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)) {
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoA(monitor, &info)) {
+            *area = info.rcWork;
+            return true;
+        }
+    }
+    return SystemParametersInfoA(SPI_GETWORKAREA, 0, area, 0) != FALSE;
+}
+
+// The frame is measured on the window as it is, as SizeClientArea does: its
+// borders and caption at the monitor's DPI, whatever its styles. False while
+// there is nothing to measure (a minimised window has no client area).
+bool LargestFittingScale(HWND window, int32_t* largest) {
+    RECT client, outer, area;
+    if (!GetClientRect(window, &client) || !GetWindowRect(window, &outer) || !WorkAreaOf(window, &area)) return false;
+    if (client.right <= 0 || client.bottom <= 0) return false;
+    const LONG frameWidth = (outer.right - outer.left) - client.right;
+    const LONG frameHeight = (outer.bottom - outer.top) - client.bottom;
+    const LONG roomWidth = area.right - area.left - frameWidth;
+    const LONG roomHeight = area.bottom - area.top - frameHeight;
+    int32_t scale = MIN_DISPLAY_SCALE;
+    while (scale < MAX_DISPLAY_SCALE && CLIENT_WIDTH * (scale + 1) <= roomWidth &&
+           CLIENT_HEIGHT * (scale + 1) <= roomHeight)
+        ++scale;
+    *largest = scale;
+    return true;
+}
+
+// The scale wanted, lowered to the largest whose window fits the screen.
+int32_t FittingScale(HWND window, int32_t wanted) {
+    int32_t largest = MAX_DISPLAY_SCALE;
+    LargestFittingScale(window, &largest);
+    return wanted < largest ? wanted : largest;
+}
+
+// Left as they are while the window cannot be measured (minimised).
+void EnableFittingScales(HWND window) {
+    int32_t largest = MAX_DISPLAY_SCALE;
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu || !LargestFittingScale(window, &largest)) return;
+    for (int32_t scale = MIN_DISPLAY_SCALE; scale <= MAX_DISPLAY_SCALE; ++scale)
+        EnableMenuItem(menu, ScaleCommand(scale), MF_BYCOMMAND | (scale <= largest ? MF_ENABLED : MF_GRAYED));
+}
+
 void AddScaleChoices(HWND window) {
     HMENU menu = GetSystemMenu(window, FALSE);
     if (!menu) return;
@@ -48,10 +96,11 @@ UINT WindowDpi(HWND window) {
 
 // Sized first: the window is already on the screen at its first size.
 int32_t InitWindowScale(HWND window) {
-    const int32_t sized = SetWindowScale(window, ScaleForDpi(WindowDpi(window)));
+    const int32_t sized = SetWindowScale(window, FittingScale(window, ScaleForDpi(WindowDpi(window))));
     AddScaleChoices(window);
     if (HMENU menu = GetSystemMenu(window, FALSE))
         CheckMenuRadioItem(menu, IDM_SCALE_FIRST, IDM_SCALE_LAST, ScaleCommand(g_displayScale), MF_BYCOMMAND);
+    EnableFittingScales(window);
     return sized;
 }
 
@@ -61,6 +110,7 @@ int32_t SetWindowScale(HWND window, int32_t scale) {
     if (HMENU menu = GetSystemMenu(window, FALSE))
         CheckMenuRadioItem(menu, IDM_SCALE_FIRST, IDM_SCALE_LAST, ScaleCommand(scale), MF_BYCOMMAND);
     const int32_t sized = SizeClientArea(window, CLIENT_WIDTH * scale, CLIENT_HEIGHT * scale);
+    EnableFittingScales(window);
     // The erase that follows shows the whole picture at the new size.
     InvalidateRect(window, nullptr, TRUE);
     return sized;
@@ -69,7 +119,9 @@ int32_t SetWindowScale(HWND window, int32_t scale) {
 bool OnScaleCommand(HWND window, WPARAM command) {
     const UINT id = static_cast<UINT>(command & 0xFFF0);
     if (id < IDM_SCALE_FIRST || id > IDM_SCALE_LAST) return false;
-    SetWindowScale(window, static_cast<int32_t>((id - IDM_SCALE_FIRST) / IDM_SCALE_STEP) + MIN_DISPLAY_SCALE);
+    const int32_t scale = static_cast<int32_t>((id - IDM_SCALE_FIRST) / IDM_SCALE_STEP) + MIN_DISPLAY_SCALE;
+    // A grayed choice can still be posted; the window would not fit.
+    if (FittingScale(window, scale) == scale) SetWindowScale(window, scale);
     return true;
 }
 
@@ -79,5 +131,7 @@ void OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested) {
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER);
-    SetWindowScale(window, ScaleForDpi(LOWORD(dpis)));
+    SetWindowScale(window, FittingScale(window, ScaleForDpi(LOWORD(dpis))));
 }
+
+void OnDisplayChanged(HWND window) { EnableFittingScales(window); }

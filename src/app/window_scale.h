@@ -1,6 +1,7 @@
 // The main window's integer scale on screens of more than 96 DPI: chosen from
 // the monitor's DPI, changed from the window's system menu, chosen again when
-// the window moves to a monitor of another DPI.
+// the window moves to a monitor of another DPI. A scale whose window would not
+// fit the monitor's work area is neither chosen nor offered (1x always is).
 #pragma once
 
 #include "platform/win32.h"
@@ -20,13 +21,19 @@ int32_t ScaleForDpi(UINT dpi);
 // cannot tell a window's own (before Windows 10).
 UINT WindowDpi(HWND window);
 
-// Called by CreateMainWindow: the scale for the window's monitor, the client
-// area sized to it and the 1x..4x choices in the system menu.
+// Called by CreateMainWindow: the scale for the window's monitor (the largest
+// that fits if its DPI's does not), the client area sized to it and the 1x..4x
+// choices in the system menu.
 int32_t InitWindowScale(HWND window);
 // Makes scale the window's: client area 600 x 440 times scale, the menu's mark
 // on it, the whole picture shown again. 0 when the window could not be sized.
 int32_t SetWindowScale(HWND window, int32_t scale);
-// WM_SYSCOMMAND: true when the command was one of the scale choices.
+// WM_SYSCOMMAND: true when the command was one of the scale choices, even one
+// whose window does not fit, which changes nothing.
 bool OnScaleCommand(HWND window, WPARAM command);
-// WM_DPICHANGED: the window goes where the system suggests, at the new DPI's scale.
+// WM_DPICHANGED: the window goes where the system suggests, at the new DPI's
+// scale or the largest that fits there.
 void OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested);
+// WM_DISPLAYCHANGE, and WM_SETTINGCHANGE for the work area: the choices that
+// fit the screen now enabled, the others grayed. The scale stays.
+void OnDisplayChanged(HWND window);

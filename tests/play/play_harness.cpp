@@ -63,6 +63,7 @@ void OpenProgram(const Settings& settings, const char* commandLine) {
         host::SetModulePath(commandLine);
     }
     host::SetDpi(settings.dpi);
+    host::SetWorkArea(settings.screen);
     ReadProgramDirectory();
     AnswerMenuWith(settings);
     host::SetDialogDriver(Answer);

@@ -14,8 +14,9 @@ struct Settings {
     int32_t gameSpeed = 2;
     int32_t matchLength = 1;
     int32_t soundOn = 1;
-    bool start = true;  // START, or EXIT
-    unsigned dpi = 96;  // of the monitor the window opens on
+    bool start = true;                // START, or EXIT
+    unsigned dpi = 96;                // of the monitor the window opens on
+    RECT screen = {0, 0, 1024, 768};  // that monitor's work area
 };
 
 // Everything back to how the program starts: the stand-in and every global.

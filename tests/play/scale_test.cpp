@@ -19,6 +19,15 @@ namespace {
 using namespace play;
 
 constexpr int32_t PLAYER_MALLET = 2;
+// Room for the window at every scale: 4x is 2400 x 1760 and its frame.
+constexpr RECT LARGE_SCREEN = {0, 0, 3840, 2160};
+
+Settings OnLargeScreen(unsigned dpi = 96) {
+    Settings settings;
+    settings.dpi = dpi;
+    settings.screen = LARGE_SCREEN;
+    return settings;
+}
 
 struct Screen {
     int width = 0, height = 0;
@@ -63,6 +72,15 @@ std::string MarkedScales() {
     return marked;
 }
 
+// The scales whose system-menu items can be chosen (not grayed), e.g. "12".
+std::string EnabledScales() {
+    HMENU menu = GetSystemMenu(g_hWnd, FALSE);
+    std::string enabled;
+    for (int32_t s = MIN_DISPLAY_SCALE; s <= MAX_DISPLAY_SCALE; ++s)
+        if (!(GetMenuState(menu, ScaleItem(s), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED))) enabled += std::to_string(s);
+    return enabled;
+}
+
 class Scaled : public ::testing::Test {
 protected:
     void TearDown() override { ResetGame(); }
@@ -73,9 +91,7 @@ protected:
     static std::vector<Screen> PlayScript(unsigned dpi, int32_t scale) {
         const auto at = [scale](int32_t v) { return v * scale + (scale - 1) * (v % 2); };
         std::vector<Screen> shots;
-        Settings settings;
-        settings.dpi = dpi;
-        StartProgram(settings);
+        StartProgram(OnLargeScreen(dpi));
         shots.push_back(Shot());
         Click(at(PAUSE_BUTTON_X), at(PAUSE_BUTTON_Y));
         Frame();
@@ -101,6 +117,7 @@ TEST_F(Scaled, TheClientAreaIsThePictureAtTheMonitorsWholeScale) {
     for (const Case& c : cases) {
         ResetGame();
         host::SetDpi(c.dpi, c.hasDpiForWindow);
+        host::SetWorkArea(LARGE_SCREEN);
         g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
         ASSERT_NE(g_hWnd, nullptr);
         const RECT client = Client();
@@ -124,9 +141,7 @@ TEST_F(Scaled, EveryFrameIsTheOneTimesFrameWithWholePixelsEnlarged) {
 
 TEST_F(Scaled, TheMalletFollowsTheCursorsTruePixel) {
     for (int32_t scale : {1, 2, 3}) {
-        Settings settings;
-        settings.dpi = 96 * scale;
-        StartProgram(settings);
+        StartProgram(OnLargeScreen(96 * scale));
         Click(PAUSE_BUTTON_X * scale, PAUSE_BUTTON_Y * scale);
         Frame();
         // The last window pixel of picture pixel (141, 355).
@@ -140,7 +155,7 @@ TEST_F(Scaled, TheMalletFollowsTheCursorsTruePixel) {
 }
 
 TEST_F(Scaled, TheSystemMenuOffersOneToFourTimesAndMarksTheCurrentScale) {
-    StartProgram(Settings());
+    StartProgram(OnLargeScreen());
     const Screen one = Shot();
     HMENU menu = GetSystemMenu(g_hWnd, FALSE);
     for (int32_t s = MIN_DISPLAY_SCALE; s <= MAX_DISPLAY_SCALE; ++s) {
@@ -165,7 +180,7 @@ TEST_F(Scaled, TheSystemMenuOffersOneToFourTimesAndMarksTheCurrentScale) {
 }
 
 TEST_F(Scaled, MovingToAMonitorOfAnotherDpiChoosesItsScaleAgain) {
-    StartProgram(Settings());
+    StartProgram(OnLargeScreen());
     const Screen one = Shot();
     RECT before = {};
     GetWindowRect(g_hWnd, &before);
@@ -186,6 +201,110 @@ TEST_F(Scaled, MovingToAMonitorOfAnotherDpiChoosesItsScaleAgain) {
         EXPECT_EQ(Client().right, 600 * step.scale) << step.dpi;
         EXPECT_EQ(MarkedScales(), std::to_string(step.scale)) << step.dpi;
         EXPECT_EQ(EnlargementFault(one, Shot(), step.scale), "") << step.dpi;
+    }
+}
+
+// The stand-in's frame: 3 pixels each side and a 23-pixel caption, so the
+// window at 2x is 1206 x 909, at 3x 1806 x 1349, at 4x 2406 x 1789.
+TEST_F(Scaled, OnlyScalesWhoseWindowFitsTheWorkAreaAreOfferedOrChosenAtTheStart) {
+    struct Case {
+        RECT screen;
+        UINT dpi;
+        bool hasDpiForWindow;
+        const char* enabled;
+        int32_t start;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, 96, true, "1", 1},
+        {{0, 0, 1024, 768}, 192, true, "1", 1},
+        {{0, 0, 1024, 768}, 192, false, "1", 1},
+        {{0, 0, 1366, 768}, 192, true, "1", 1},  // a laptop: wide enough, not tall enough
+        {{0, 0, 1206, 909}, 192, true, "12", 2},
+        {{0, 0, 1205, 909}, 192, true, "1", 1},
+        {{0, 0, 1206, 908}, 192, true, "1", 1},
+        {{100, 40, 1306, 949}, 192, true, "12", 2},  // a taskbar left and above
+        {{100, 200, 1305, 1109}, 192, true, "1", 1},
+        {{100, 200, 1306, 1108}, 192, true, "1", 1},
+        {{0, 0, 1920, 1080}, 96, true, "12", 1},
+        {{0, 0, 1920, 1080}, 288, true, "12", 2},
+        {{0, 0, 2560, 1440}, 384, true, "123", 3},
+        {{0, 0, 3840, 2160}, 384, true, "1234", 4},
+        {{0, 0, 3840, 2160}, 480, true, "1234", 4},
+        {{0, 0, 640, 480}, 192, true, "1", 1},  // not even 1x fits: 1x all the same
+    };
+    for (const Case& c : cases) {
+        ResetGame();
+        host::SetDpi(c.dpi, c.hasDpiForWindow);
+        host::SetWorkArea(c.screen);
+        g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+        ASSERT_NE(g_hWnd, nullptr);
+        const std::string name = std::to_string(c.screen.right - c.screen.left) + " x " +
+                                 std::to_string(c.screen.bottom - c.screen.top) + " at " + std::to_string(c.dpi);
+        EXPECT_EQ(EnabledScales(), c.enabled) << name;
+        EXPECT_EQ(g_displayScale, c.start) << name;
+        EXPECT_EQ(Client().right, 600 * c.start) << name;
+        EXPECT_EQ(MarkedScales(), std::to_string(c.start)) << name;
+    }
+}
+
+// Posted by another program or left in the queue: the window would not fit.
+TEST_F(Scaled, AGrayedScaleCommandChangesNothing) {
+    Settings settings;
+    settings.screen = {0, 0, 1920, 1080};
+    StartProgram(settings);
+    const Screen one = Shot();
+    ASSERT_EQ(EnabledScales(), "12");
+    for (int32_t s : {3, 4, 2, 4, 1}) {
+        const int32_t shown = s <= 2 ? s : g_displayScale;
+        host::SystemCommand(g_hWnd, ScaleItem(s));
+        Frame();
+        EXPECT_EQ(g_displayScale, shown) << s;
+        EXPECT_EQ(Client().right, 600 * shown) << s;
+        EXPECT_EQ(MarkedScales(), std::to_string(shown)) << s;
+        EXPECT_EQ(EnlargementFault(one, Shot(), shown), "") << s;
+    }
+    EXPECT_TRUE(IsWindow(g_hWnd));
+}
+
+TEST_F(Scaled, AMonitorOfAnotherDpiGetsTheLargestScaleThatFitsIt) {
+    Settings settings;
+    settings.screen = {0, 0, 2560, 1440};
+    StartProgram(settings);
+    struct Step {
+        UINT dpi;
+        int32_t scale;
+    };
+    for (const Step& step : {Step{384, 3}, Step{192, 2}, Step{480, 3}, Step{96, 1}}) {
+        host::MoveToMonitor(g_hWnd, step.dpi);
+        Frame();
+        EXPECT_EQ(g_displayScale, step.scale) << step.dpi;
+        EXPECT_EQ(Client().right, 600 * step.scale) << step.dpi;
+        EXPECT_EQ(MarkedScales(), std::to_string(step.scale)) << step.dpi;
+        EXPECT_EQ(EnabledScales(), "123") << step.dpi;
+    }
+}
+
+// A new resolution or a taskbar moved: the choices follow the screen; the
+// scale the window has stays until the player chooses another.
+TEST_F(Scaled, TheChoicesFollowTheScreenWhenItChanges) {
+    StartProgram(OnLargeScreen());
+    host::SystemCommand(g_hWnd, ScaleItem(3));
+    Frame();
+    struct Step {
+        RECT screen;
+        UINT message;
+        const char* enabled;
+    };
+    const Step steps[] = {
+        {{0, 0, 1920, 1080}, WM_DISPLAYCHANGE, "12"},   {{0, 0, 1920, 900}, WM_SETTINGCHANGE, "1"},
+        {{0, 0, 1920, 1400}, WM_SETTINGCHANGE, "123"},  {{0, 0, 1024, 768}, WM_DISPLAYCHANGE, "1"},
+        {{0, 0, 3840, 2160}, WM_DISPLAYCHANGE, "1234"},
+    };
+    for (const Step& step : steps) {
+        host::SetWorkArea(step.screen, step.message);
+        EXPECT_EQ(EnabledScales(), step.enabled) << step.screen.bottom;
+        EXPECT_EQ(g_displayScale, 3) << step.screen.bottom;
+        EXPECT_EQ(MarkedScales(), "3") << step.screen.bottom;
     }
 }
 

@@ -100,12 +100,15 @@ void Drive(Script script) {
 
 class Ui : public ::testing::Test {
 protected:
-    // The DPI of the monitor the main window opens on; the window takes its whole scale.
+    // The DPI of the monitor the main window opens on; the window takes its
+    // whole scale on that monitor, a 1024 x 768 screen at that density.
     explicit Ui(UINT dpi = USER_DEFAULT_SCREEN_DPI) : m_dpi(dpi) {}
 
     void SetUp() override {
         host::Reset();
         host::SetDpi(m_dpi);
+        const LONG density = static_cast<LONG>(m_dpi / USER_DEFAULT_SCREEN_DPI);
+        host::SetWorkArea({0, 0, 1024 * density, 768 * density});
         host::SetTime(1000000);
         host::SetTimeLimit(60000);
         SetSoundFixtures();

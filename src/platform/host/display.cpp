@@ -1,9 +1,12 @@
-// The monitor's DPI and the window (system) menu of the host stand-in.
+// The monitor's DPI and work area, and the window (system) menu of the host
+// stand-in.
 //
 // Every window sits on a monitor with a DPI: new windows take that of their
 // parent or owner, top-level ones the system's. host::MoveToMonitor moves one
 // to a monitor of another DPI and tells it with WM_DPICHANGED, as the system
-// does for a process that is aware of each monitor's DPI.
+// does for a process that is aware of each monitor's DPI. There is one
+// monitor, all of it work area, whose rectangle is the driver's.
+#include "driver.h"
 #include "internal.h"
 
 #include <algorithm>
@@ -31,6 +34,16 @@ void FillDefaultSystemMenu(Menu& menu) {
                   {MF_STRING, SC_MINIMIZE, "Mi&nimize", false},
                   {MF_SEPARATOR, 0, "", false},
                   {MF_STRING, SC_CLOSE, "&Close\tAlt+F4", false}};
+}
+
+// The one monitor's handle: any value that is not null and not another handle.
+HMONITOR TheMonitor() {
+    static int monitor;
+    return reinterpret_cast<HMONITOR>(&monitor);
+}
+
+bool Intersects(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 void SetDpiOf(Window* w, UINT dpi) {
@@ -61,6 +74,19 @@ void MoveToMonitor(HWND hwnd, UINT dpi) {
 }
 
 void SystemCommand(HWND hwnd, UINT id) { PostMessageA(hwnd, WM_SYSCOMMAND, id, 0); }
+
+void SetWorkArea(const RECT& area, UINT message) {
+    S().workArea = area;
+    if (message != WM_DISPLAYCHANGE && message != WM_SETTINGCHANGE) return;
+    const WPARAM wParam = message == WM_DISPLAYCHANGE ? 32 : SPI_SETWORKAREA;
+    const LPARAM lParam = message == WM_DISPLAYCHANGE ? MAKELPARAM(area.right - area.left, area.bottom - area.top) : 0;
+    // Taken first: a window procedure may make or destroy windows meanwhile.
+    std::vector<HWND> topLevel;
+    for (auto& w : S().windows)
+        if (!w->parent) topLevel.push_back(ToHandle(w.get()));
+    for (HWND hwnd : topLevel)
+        if (Window* w = detail::FromHandle(hwnd)) Send(w, message, wParam, lParam);
+}
 
 }  // namespace host
 
@@ -133,4 +159,35 @@ int GetMenuStringA(HMENU hmenu, UINT id, LPSTR text, int maxCount, UINT flags) {
     std::memcpy(text, item->text.data(), static_cast<size_t>(copied));
     text[copied] = '\0';
     return copied;
+}
+
+// Only by command. The previous state, or -1 for an item the menu does not have.
+BOOL EnableMenuItem(HMENU hmenu, UINT id, UINT enable) {
+    constexpr UINT STATES = MF_GRAYED | MF_DISABLED;
+    Menu::Item* item = (enable & ~STATES) == MF_BYCOMMAND ? ItemOf(FromHandle(hmenu), id) : nullptr;
+    if (!item) return -1;
+    const UINT previous = item->flags & STATES;
+    item->flags = (item->flags & ~STATES) | (enable & STATES);
+    return static_cast<BOOL>(previous);
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+    RECT outer;
+    if (!GetWindowRect(hwnd, &outer)) return nullptr;
+    if (flags == MONITOR_DEFAULTTONULL && !Intersects(outer, host::CurrentDriver().WorkArea())) return nullptr;
+    return TheMonitor();
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
+    if (monitor != TheMonitor() || !info || info->cbSize < sizeof(MONITORINFO)) return FALSE;
+    info->rcMonitor = info->rcWork = host::CurrentDriver().WorkArea();
+    info->dwFlags = MONITORINFOF_PRIMARY;
+    return TRUE;
+}
+
+// Only the work area is asked for: that of the primary monitor.
+BOOL SystemParametersInfoA(UINT action, UINT, LPVOID pvParam, UINT) {
+    if (action != SPI_GETWORKAREA || !pvParam) return FALSE;
+    *static_cast<RECT*>(pvParam) = host::CurrentDriver().WorkArea();
+    return TRUE;
 }

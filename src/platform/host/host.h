@@ -88,8 +88,14 @@ void ReleaseKey(HWND window, WPARAM key);     // WM_KEYUP
 // The window dragged onto a monitor of another DPI: WM_DPICHANGED is sent with
 // a suggested rectangle of the outer size scaled by the ratio of the DPIs.
 void MoveToMonitor(HWND window, UINT dpi);
-// A choice in the window's system menu: WM_SYSCOMMAND posted with its id.
+// A choice in the window's system menu: WM_SYSCOMMAND posted with its id,
+// whether or not the item is grayed (as another program may post it).
 void SystemCommand(HWND window, UINT id);
+// The test driver's one monitor, all of it work area (1024 x 768 at 0, 0
+// after Reset). With WM_DISPLAYCHANGE (a new resolution) or WM_SETTINGCHANGE
+// (a taskbar moved: SPI_SETWORKAREA) every top-level window is then sent that
+// message, as the system does; with 0 none is told.
+void SetWorkArea(const RECT& area, UINT message = 0);
 
 // ---- the recorded screen ---------------------------------------------------
 // What BitBlt last put at a client pixel, as 0xRRGGBB; black where nothing was drawn.

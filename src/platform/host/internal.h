@@ -132,6 +132,7 @@ struct State {
     std::vector<Timer> timers;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;  // the system's, and that of new windows
     bool hasDpiForWindow = true;
+    RECT workArea = {0, 0, 1024, 768};  // the test driver's monitor
     std::vector<std::unique_ptr<Menu>> menus;
 
     std::vector<std::unique_ptr<DC>> dcs;

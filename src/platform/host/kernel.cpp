@@ -93,6 +93,7 @@ void Reset() {
     CloseFonts();
     s.dpi = USER_DEFAULT_SCREEN_DPI;
     s.hasDpiForWindow = true;
+    s.workArea = {0, 0, 1024, 768};
     s.menus.clear();
 }
 

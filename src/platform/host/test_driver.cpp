@@ -60,7 +60,7 @@ public:
         return TRUE;
     }
 
-    RECT WorkArea() override { return {0, 0, 1024, 768}; }  // one 1024 x 768 monitor
+    RECT WorkArea() override { return S().workArea; }  // one monitor, 1024 x 768 unless a test sets it
     bool OpenDocument(const std::string&) override { return true; }
 };
 

@@ -61,6 +61,7 @@ HOST_DECLARE_HANDLE(HBITMAP);
 HOST_DECLARE_HANDLE(HPALETTE);
 HOST_DECLARE_HANDLE(HRSRC);
 HOST_DECLARE_HANDLE(HFONT);
+HOST_DECLARE_HANDLE(HMONITOR);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef HANDLE HGLOBAL;
@@ -92,6 +93,14 @@ struct RECT {
 };
 typedef RECT* LPRECT;
 typedef POINT* LPPOINT;
+
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
+typedef MONITORINFO* LPMONITORINFO;
 
 struct MSG {
     HWND hwnd;
@@ -211,7 +220,9 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
+#define WM_SETTINGCHANGE 0x001A
 #define WM_DRAWITEM 0x002B
+#define WM_DISPLAYCHANGE 0x007E
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_KEYDOWN 0x0100
@@ -238,9 +249,19 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 
 #define MF_STRING 0x0000L
 #define MF_BYCOMMAND 0x0000L
+#define MF_ENABLED 0x0000L
+#define MF_GRAYED 0x0001L
+#define MF_DISABLED 0x0002L
 #define MF_UNCHECKED 0x0000L
 #define MF_CHECKED 0x0008L
 #define MF_SEPARATOR 0x0800L
+
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
+#define SPI_SETWORKAREA 0x002F
+#define SPI_GETWORKAREA 0x0030
 
 #define USER_DEFAULT_SCREEN_DPI 96
 #define LOGPIXELSX 88
@@ -421,6 +442,11 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 int GetMenuItemCount(HMENU menu);
 int GetMenuStringA(HMENU menu, UINT id, LPSTR text, int maxCount, UINT flags);
+BOOL EnableMenuItem(HMENU menu, UINT id, UINT enable);
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags);
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg);
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
