@@ -55,7 +55,17 @@ CDibSurface* Picture(int32_t index) { return index >= 0 && index < IMAGE_COUNT ?
 
 void ClearBackBuffer() { std::memset(g_backBuffer.bits, 0, g_backBuffer.ByteCount()); }
 
+bool SquareInside(const CDibSurface& surface, POINT at) {
+    return at.x >= 0 && at.y >= 0 && at.x <= surface.Width() - DIRTY_SQUARE && at.y <= surface.Height() - DIRTY_SQUARE;
+}
+
+// The game's squares lie inside both pictures, and then need no clipping.
 void RestoreSquare(const CDibSurface& background, POINT at) {
+    if (SquareInside(background, at) && SquareInside(g_backBuffer, at)) {
+        CopySquareRows(g_backBuffer.PixelAt(at.x, at.y), -g_backBuffer.Stride(), background.PixelAt(at.x, at.y),
+                       -background.Stride(), DIRTY_SQUARE);
+        return;
+    }
     CopyBlock(background, g_backBuffer, at.x, at.y, DIRTY_SQUARE, DIRTY_SQUARE);
 }
 

@@ -393,9 +393,11 @@ TEST_F(Scene, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
         int32_t playerFrame;
     };
     const Step steps[] = {
-        {{250, 300}, {152, 64}, {160, 70}, 2},  // the mallet jumps 100 pixels; the puck runs onto the other one
-        {{255, 305}, {150, 60}, {158, 68}, 0},  // the player's mallet is hidden: its squares still go out
-        {{-10, -12}, {20, 5}, {590, 430}, 2},   // squares that cross the edges
+        {{250, 300}, {152, 64}, {160, 70}, 2},    // the mallet jumps 100 pixels; the puck runs onto the other one
+        {{255, 305}, {150, 60}, {158, 68}, 0},    // the player's mallet is hidden: its squares still go out
+        {{-10, -12}, {20, 5}, {590, 430}, 2},     // squares that cross the edges
+        {{568, 408}, {569, 100}, {100, 409}, 2},  // one square just inside, two one pixel over an edge
+        {{300, 300}, {301, 200}, {200, 301}, 2},  // from the last step's places
     };
     for (const Step& step : steps) {
         MoveGameSprite(g_playerMalletSprite, g_prevPlayerMalletPos, step.player.x, step.player.y);
@@ -404,6 +406,8 @@ TEST_F(Scene, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
         g_playerMalletSprite->frame = step.playerFrame;
         g_spriteList.slots[7].frame = FRAME_PORTRAIT + 3;  // the portrait changes, which only a full frame shows
         g_drawMode = DRAW_DIRTY;
+        // A mark down the left edge, where a row running over the right edge would land.
+        for (int y = 0; y < 440; ++y) back.At(0, y) = *g_backBuffer.PixelAt(0, y) = 200;
 
         const POINT old[3] = {g_prevPlayerMalletPos, g_prevComMalletPos, g_prevPuckPos};
         for (POINT p : old)
