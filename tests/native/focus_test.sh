@@ -3,6 +3,7 @@
 # minimised, as on Windows: the window is deactivated, or told it is
 # minimised, and no frame runs, so the mallet stays where it was however the
 # pointer moves; with the focus back, or restored, the mallet follows again.
+# The menu's caption turns grey while the window has not the focus.
 # Without a window manager the test stands in for one: it gives the focus
 # to the root window, and marks the window hidden as a window manager marks a
 # minimised one.
@@ -24,6 +25,21 @@ main=$(wait_window 20) || fail "no window"
 window_geometry "$main"
 focus_on "$main"
 reach_menu "$SHOTS" || fail "no menu"
+
+# caption_is NAME COLOUR: the menu's caption band shows that colour.
+caption_is() {
+  shot_client "$SHOTS/$1.png"
+  convert "$SHOTS/$1.png" -crop "200x20+$MENU_LEFT+$((MENU_LEFT + 1))" +repage "$SHOTS/$1-caption.png"
+  # Most of the band is the caption's colour; the rest is its title.
+  [ "$(convert "$SHOTS/$1-caption.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean>0.5]' info:)" = 1 ]
+}
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+caption_is menu-active "#000080" || fail "the menu's caption is not active at first"
+focus_on "$root"
+caption_is menu-unfocused "#808080" || fail "the menu's caption stays active without the focus"
+focus_on "$main"
+caption_is menu-refocused "#000080" || fail "the menu's caption is not active again with the focus"
+echo "ok: the menu's caption is grey while the window has not the focus"
 click_control 240 105 75 15 # START: the match
 sleep 1
 click_client 170 423 # START under the rink: the rally
@@ -31,7 +47,6 @@ sleep 0.5
 mallet_moves "$SHOTS" active || fail "the mallet does not follow the pointer in a running rally"
 echo "ok: in a running rally the mallet follows the pointer"
 
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 focus_on "$root"
 mallet_moves "$SHOTS" unfocused && fail "play went on without the focus"
 focus_on "$main"

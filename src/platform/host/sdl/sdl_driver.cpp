@@ -314,11 +314,23 @@ void Driver::HandleWindowEvent(const SDL_WindowEvent& e) {
         detail::CursorOver(nullptr);  // the cursor left every window of the program
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (active && m_focused) detail::Send(active, WM_ACTIVATE, WA_INACTIVE, 0);
+        // While another program is in front this one has no active window,
+        // and a dialog's caption shows it.
+        if (active && m_focused) {
+            m_lastActive = active;
+            S().active = nullptr;
+            detail::Send(active, WM_ACTIVATE, WA_INACTIVE, 0);
+            detail::Changed(active);
+        }
         m_focused = false;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (active && !m_focused) detail::Send(active, WM_ACTIVATE, WA_ACTIVE, 0);
+        if (!m_focused && !S().active && m_lastActive && !m_lastActive->destroyed) {
+            S().active = m_lastActive;
+            detail::Send(m_lastActive, WM_ACTIVATE, WA_ACTIVE, 0);
+            detail::Changed(m_lastActive);
+        }
+        m_lastActive = nullptr;
         m_focused = true;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:

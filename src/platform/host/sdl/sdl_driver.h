@@ -83,8 +83,9 @@ private:
     bool m_redraw = false;        // the window needs drawing whatever the pixels
     std::vector<Uint32> m_frame;  // what is on the screen, 600 x 440
     std::vector<Uint32> m_next;
-    std::vector<uint32_t> m_scratch;      // one dialog with its frame, reused
-    detail::Window* m_pressed = nullptr;  // the window a held button went down in
+    std::vector<uint32_t> m_scratch;         // one dialog with its frame, reused
+    detail::Window* m_pressed = nullptr;     // the window a held button went down in
+    detail::Window* m_lastActive = nullptr;  // active when the focus went, to activate again
 };
 
 }  // namespace host::sdl
