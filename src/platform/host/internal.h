@@ -70,11 +70,25 @@ struct Palette : GdiObject {
     int count = 0;
 };
 
+// The system maps a section's pixels on a page of their own, so copies into
+// them start as aligned as they would on Windows.
+template <class T>
+struct PageAligned {
+    using value_type = T;
+    static constexpr std::align_val_t PAGE{4096};
+    PageAligned() = default;
+    template <class U>
+    PageAligned(const PageAligned<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), PAGE)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, PAGE); }
+    friend bool operator==(PageAligned, PageAligned) { return true; }
+};
+
 struct Bitmap : GdiObject {
     Bitmap() : GdiObject(BITMAP) {}
     int width = 0, height = 0, stride = 0;
     bool bottomUp = true;
-    std::vector<uint8_t> bits;
+    std::vector<uint8_t, PageAligned<uint8_t>> bits;
     uint32_t colors[256] = {};  // 0xRRGGBB of each index, fixed when the section was made
     int selectedIn = 0;         // number of memory DCs holding it
 };
