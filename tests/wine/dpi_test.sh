@@ -4,6 +4,8 @@
 # is the 96 DPI picture with every pixel a 2 x 2 square, the player's mallet
 # under the cursor's client pixel / 2, and a menu twice as large with its
 # portraits enlarged by whole pixels. EXIT ends both runs with exit code 0.
+# Then at 192 DPI on a 1024 x 768 screen, where the 2x window does not fit:
+# a 600 x 440 client, and a system menu that offers 1x alone, 2x..4x grayed.
 #
 #   dpi_test.sh path/to/velmora.exe
 #
@@ -18,16 +20,21 @@ SHOTS=${VELMORA_SHOTS:-$PWD/dpi-wine}
 MENU_TITLE="ゲームメニュー"
 mkdir -p "$SHOTS"
 
-for n in $(seq 141 200); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-    Xvfb :$n -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=:$n
-    break
-  fi
-done
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "no display: skipped"; exit 77; }
+# open_display WxH: a display of that size of this script's own, as $DISPLAY.
+open_display() {
+  for n in $(seq 141 200); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
+      Xvfb :$n -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=:$n
+      break
+    fi
+  done
+  for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1
+}
+
+open_display 1600x1200 || { echo "no display: skipped"; exit 77; }
 . "$ROOT/tools/wine-env.sh" "${WINEPREFIX:-$PWD/wine-prefix}-dpi"
 . "$HERE/lib.sh"
 
@@ -121,4 +128,70 @@ for k in 0 1 2 3 4; do
   [ "$found" = yes ] || fail "portrait $k is not frame $((6 + k)) enlarged 2x with whole pixels near ($px, $py)"
 done
 echo "ok: the menu is ${MENU_W[2]} wide at 192 DPI against ${MENU_W[1]}, its portraits 2x with whole pixels"
-echo "PASS: 96 DPI as always, 192 DPI at 2x, crisp, with the mallet under the cursor"
+
+# system_menu: prints the geometry (WxH+X+Y) of the popup menu the program
+# shows, once it is there. The window's other unnamed X windows are 1 x 1.
+system_menu() {
+  local g
+  for _ in $(seq 1 25); do
+    g=$(xwininfo -root -children | grep -F '(has no name): ("velmora.exe"' |
+      grep -oE ' [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ ' | tr -d ' ' | grep -v '^1x1+' | head -n 1)
+    [ -n "$g" ] && { echo "$g"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# menu_lines SHOT GEOMETRY: a letter for each line of text down the left of
+# the popup menu: b where its text is black, g where it is grey only. Rows
+# darker than the menu's separators belong to a line; lines under 4 rows are
+# separators and borders.
+menu_lines() {
+  local w h x y
+  IFS='x+' read -r w h x y <<<"$2"
+  convert "$1" -crop "40x$h+$((x + 28))+$y" +repage -colorspace gray -depth 8 txt:- |
+    awk -F'[,:() ]+' 'NR > 1 { if (!($2 in m) || $3 < m[$2]) m[$2] = $3; if ($2 > last) last = $2 }
+      END {
+        for (r = 0; r <= last + 1; r++) {
+          if (r <= last && m[r] < 170) { if (!n++) d = 255; if (m[r] < d) d = m[r] }
+          else { if (n >= 4) printf "%s", d < 64 ? "b" : "g"; n = 0 }
+        }
+        print ""
+      }'
+}
+
+# The small screen: the same prefix, still at 192 DPI, on a display of its own.
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+kill "$XVFB_PID" 2>/dev/null
+wait "$XVFB_PID" 2>/dev/null
+open_display 1024x768 || fail "no 1024 x 768 display"
+wineserver -p >/dev/null 2>&1
+start_velmora "$EXE"
+main=$(wait_window "$VELMORA_TITLE" 30) || fail "small screen: no main window"
+for _ in $(seq 1 25); do [ "$(client_size "$main")" = 600x440 ] && break; sleep 0.2; done
+[ "$(client_size "$main")" = 600x440 ] || fail "small screen: client area is $(client_size "$main"), not 600 x 440"
+echo "ok: at 192 DPI on a 1024 x 768 screen the client area is 600x440"
+# The splashes lie in the screen's top left corner, the menu too large for it.
+menu=$(reach_menu_titled "$MENU_TITLE" 200 150) || fail "small screen: no menu"
+menu_button "$menu" 277 112 || fail "small screen: START did not close the menu"
+client_origin "$main"
+# A click on the rail gives the window the keyboard; nothing there reacts to it.
+pointer_click $((CX + 4)) $((CY + 4))
+sleep 0.5
+xdotool key alt+space
+geom=$(system_menu) || fail "small screen: Alt+Space did not open the system menu"
+sleep 0.5
+import -window root "$SHOTS/system-menu-small.png"
+lines=$(menu_lines "$SHOTS/system-menu-small.png" "$geom")
+[ "${lines: -4}" = bggg ] ||
+  fail "small screen: the system menu's last four lines are ${lines: -4}, not 1x black and 2x..4x grey"
+echo "ok: the system menu offers 1x, with 2x, 3x and 4x grayed"
+# One Escape closes the popup, the next leaves the menu mode Alt+Space began.
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+sleep 0.5
+menu=$(back_to_menu "$MENU_TITLE") || fail "small screen: Escape did not bring back the menu"
+exit_by_menu "$MENU_TITLE" "$menu" "small screen"
+echo "PASS: 96 DPI as always, 192 DPI at 2x, crisp, with the mallet under the cursor; 1x alone on a small screen"
