@@ -28,6 +28,14 @@ namespace {
 // The cursor is in the client area and the system reports its moving or
 // leaving it, so a frame that changed nothing would see the same cursor.
 bool s_cursorTracked;
+// Where the last mouse move put the cursor, in screen pixels, and whether
+// that was near enough to the client area's edge that the cursor may have
+// left since, before the system reports it (Wine notices only on a timer).
+POINT s_movedTo;
+bool s_movedNearEdge;
+// Screen pixels from the client area's edge within which frames ask the
+// system where the cursor is: more than a fast swing moves between two moves.
+constexpr int32_t EDGE_BAND = 32;
 // The last frame found a rally at rest and its tasks changed nothing: until a
 // message comes, every further frame would compose the same scene and change
 // nothing again, so the loop sleeps until one comes.
@@ -44,6 +52,8 @@ void ResetFrameLatches() {
     g_mouseDown = g_mouseUp = 0;
     g_cursorPos = g_clientOrigin = POINT{0, 0};
     s_cursorTracked = false;
+    s_movedTo = POINT{0, 0};
+    s_movedNearEdge = false;
     s_frameIdle = false;
 }
 
@@ -68,10 +78,23 @@ bool RealizeAndRepaint(HWND window) {
 
 // Called for every mouse move in the client area: the first one asks the
 // system to report the cursor leaving it.
-void TrackCursor(HWND window) {
+void TrackCursor(HWND window, LPARAM lParam) {
+    POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    const int32_t width = CLIENT_WIDTH * g_displayScale, height = CLIENT_HEIGHT * g_displayScale;
+    s_movedNearEdge = at.x < EDGE_BAND || at.y < EDGE_BAND || at.x >= width - EDGE_BAND || at.y >= height - EDGE_BAND;
+    ClientToScreen(window, &at);
+    s_movedTo = at;
     if (s_cursorTracked) return;
     TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
     s_cursorTracked = TrackMouseEvent(&track) != FALSE;
+}
+
+// Asking the system costs a trip to it (and to the display) every frame.
+void ReadCursor() {
+    if (s_cursorTracked && !s_movedNearEdge)
+        g_cursorPos = s_movedTo;
+    else
+        GetCursorPos(&g_cursorPos);
 }
 
 void RememberSpritesAndTasks() {
@@ -283,7 +306,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
     case WM_MOUSEMOVE:
-        TrackCursor(window);
+        TrackCursor(window, lParam);
         return 0;
     case WM_MOUSELEAVE:
         s_cursorTracked = false;
@@ -325,7 +348,7 @@ void RunFrame() {
     ComposeFrame();
     if (g_windowDC) PresentChanges(g_windowDC);
     PlayPendingSound();
-    GetCursorPos(&g_cursorPos);
+    ReadCursor();
     g_clientOrigin = {0, 0};
     ClientToScreen(g_hWnd, &g_clientOrigin);
     g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, g_displayScale, g_mouseDown != 0, g_mouseUp != 0);

@@ -520,6 +520,52 @@ TEST_F(RallyLoop, FramesKeepTheirPaceUnlessTheRallyRestsUnderAKnownCursor) {
     }
 }
 
+// While the window tracks the cursor, a frame takes it from the last mouse
+// move; near the client area's edge, or once the cursor left, it asks the
+// system, which may know of a move out of the window before it reports one.
+TEST_F(App, FramesTakeTheCursorFromTheLastMoveUnlessItMayHaveLeft) {
+    struct Case {
+        const char* name;
+        int32_t scale;
+        POINT moved;   // the last mouse move, in client pixels
+        POINT system;  // where the system then has the cursor, unreported
+        bool leave;    // the cursor's leaving was reported
+        POINT seen;    // the cursor in the frame's record
+    };
+    const Case cases[] = {
+        {"inside", 1, {300, 200}, {310, 210}, false, {300, 200}},
+        {"inside at 2x", 2, {600, 401}, {640, 420}, false, {300, 200}},
+        {"near the left edge", 1, {31, 200}, {-20, 200}, false, {-20, 200}},
+        {"just clear of it", 1, {32, 200}, {-20, 200}, false, {32, 200}},
+        {"near the bottom", 1, {300, 408}, {300, 450}, false, {300, 450}},
+        {"near the right edge at 2x", 2, {1168, 400}, {1210, 400}, false, {605, 200}},
+        {"after it left", 1, {300, 200}, {300, 460}, true, {300, 460}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetWindowScale(g_hWnd, c.scale), 1);
+        host::MoveCursorToClient(g_hWnd, 300, 200);
+        host::MoveCursorToClient(g_hWnd, c.moved.x, c.moved.y);
+        DispatchQueued();
+        POINT system = c.system;
+        ClientToScreen(g_hWnd, &system);
+        SetCursorPos(system.x, system.y);
+        MSG leave;
+        const bool left = PeekMessageA(&leave, g_hWnd, WM_MOUSELEAVE, WM_MOUSELEAVE, PM_REMOVE);
+        EXPECT_EQ(left, c.system.y >= 440 || c.system.x < 0 || c.system.x >= 600 * c.scale) << c.name;
+        if (left && c.leave) DispatchMessageA(&leave);
+        g_frames.clear();
+        RunFrame();
+        ASSERT_EQ(g_frames.size(), 1u);
+        EXPECT_EQ(g_frames[0].picture.x, c.seen.x) << c.name;
+        EXPECT_EQ(g_frames[0].picture.y, c.seen.y) << c.name;
+        // The report comes after all, and the next case starts outside.
+        if (left && !c.leave) DispatchMessageA(&leave);
+        host::MoveCursorToClient(g_hWnd, -100, -100);
+        DispatchQueued();
+    }
+    SetWindowScale(g_hWnd, 1);
+}
+
 // The stand-in's TrackMouseEvent: one WM_MOUSELEAVE once the cursor is no
 // longer over the window's client area, then no more until asked again.
 TEST(TrackMouseEvent, TheWindowHearsOnceThatTheCursorLeftIt) {
