@@ -5,7 +5,8 @@
 # and in a running one (the mallet swung across the rink, the rally started
 # again after each goal). Xvfb and wineserver are counted on their own lines.
 #   bench/wine_cpu.sh [path/to/velmora.exe] [seconds]
-# VELMORA_PERF=DIR also records a perf profile of each stretch there;
+# VELMORA_PERF=DIR also records a perf profile of each stretch there (at
+# VELMORA_PERF_HZ samples a second, 1000 unless set);
 # VELMORA_STRACE=DIR counts the program's system calls in each stretch there.
 # Starts its own display and Wine prefix (build/wine-cpu-prefix) and ends them.
 set -u
@@ -42,7 +43,7 @@ measure() {
   local perf=""
   if [ -n "${VELMORA_PERF:-}" ]; then
     mkdir -p "$VELMORA_PERF"
-    perf record -g -o "$VELMORA_PERF/${label// /-}.data" -p "$game" >/dev/null 2>&1 &
+    perf record -F ${VELMORA_PERF_HZ:-1000} -g -o "$VELMORA_PERF/${label// /-}.data" -p "$game" >/dev/null 2>&1 &
     perf=$!
   fi
   # VELMORA_STRACE=DIR counts the system calls of all the program's threads.

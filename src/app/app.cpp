@@ -223,12 +223,13 @@ int32_t RunMainLoop() {
     timeBeginPeriod(1);
     uint32_t lastFrame = 0;
     MSG msg;
-    // The queue was found empty since the last message or frame. Each look at
-    // the queue is a trip to the window system, so one call takes a message
-    // off it, and a wait that ran out counts as a look.
-    bool queueEmpty = false;
+    // Each look at the queue is a trip to the window system. One call takes a
+    // message off it; the wait returns at once for a message already queued,
+    // so it also looks, and one that runs out found the queue empty.
+    bool mustPeek = true;    // a message may be waiting and no wait will tell
+    bool seenEmpty = false;  // the queue was found empty since the last frame
     for (;;) {
-        if (!queueEmpty) {
+        if (mustPeek) {
             if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 if (msg.message == WM_QUIT) break;
                 s_frameIdle = false;  // any message may change what the next frame does
@@ -236,7 +237,8 @@ int32_t RunMainLoop() {
                 DispatchMessageA(&msg);
                 continue;
             }
-            queueEmpty = true;
+            mustPeek = false;
+            seenEmpty = true;
         }
         const uint32_t now = FrameClockMs();
         const uint32_t elapsed = now - lastFrame;
@@ -244,11 +246,19 @@ int32_t RunMainLoop() {
         // next message runs at once, as its time has long come.
         const bool idle = s_frameIdle && s_cursorTracked;
         if (idle || elapsed <= FRAME_MS) {
-            queueEmpty = MsgWaitForMultipleObjectsEx(0, nullptr, idle ? INFINITE : FRAME_MS + 1 - elapsed, QS_ALLINPUT,
-                                                     MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT;
+            const DWORD timeout = idle ? INFINITE : FRAME_MS + 1 - elapsed;
+            if (MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
+                seenEmpty = true;
+            else
+                mustPeek = true;
             continue;
         }
-        queueEmpty = false;
+        // A frame that took its time leaves messages that must go first.
+        if (!seenEmpty) {
+            mustPeek = true;
+            continue;
+        }
+        seenEmpty = false;
         lastFrame = now;  // the leftover of the step is dropped, also while inactive
         if (g_active == 1 && g_minimized == 0) RunFrame();
     }

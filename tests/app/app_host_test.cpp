@@ -140,6 +140,22 @@ TEST_F(App, MessagesGoBeforeTheFrameThatIsDue) {
     EXPECT_EQ(g_frames[1].mouseDown, 1);
 }
 
+// A frame that takes longer than a frame step (a dialog, a slow machine):
+// what came meanwhile is handled before the frame that is then due at once.
+TEST_F(App, MessagesThatCameDuringALongFrameGoBeforeTheNext) {
+    g_taskList.Add(20, [] {
+        if (g_frames.size() == 1) {
+            PostMessageA(g_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+            host::Advance(50);
+        }
+        return int32_t{1};
+    });
+    Run(2);
+    ASSERT_EQ(g_frames.size(), 2u);
+    EXPECT_EQ(g_frames[1].time, START + 50);
+    EXPECT_EQ(g_frames[1].mouseDown, 1);
+}
+
 TEST_F(App, LatchesHoldForOneFrame) {
     struct Case {
         std::vector<UINT> between;  // messages posted between frame 1 and 2
