@@ -129,19 +129,6 @@ for k in 0 1 2 3 4; do
 done
 echo "ok: the menu is ${MENU_W[2]} wide at 192 DPI against ${MENU_W[1]}, its portraits 2x with whole pixels"
 
-# system_menu: prints the geometry (WxH+X+Y) of the popup menu the program
-# shows, once it is there. The window's other unnamed X windows are 1 x 1.
-system_menu() {
-  local g
-  for _ in $(seq 1 25); do
-    g=$(xwininfo -root -children | grep -F '(has no name): ("velmora.exe"' |
-      grep -oE ' [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ ' | tr -d ' ' | grep -v '^1x1+' | head -n 1)
-    [ -n "$g" ] && { echo "$g"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-
 # menu_lines SHOT GEOMETRY: a letter for each line of text down the left of
 # the popup menu: b where its text is black, g where it is grey only. Rows
 # darker than the menu's separators belong to a line; lines under 4 rows are

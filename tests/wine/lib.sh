@@ -34,6 +34,19 @@ find_window() {
 # window_name ID: the window's UTF-8 name.
 window_name() { LC_ALL=C.UTF-8 xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: [^ ]* "\(.*\)"$/\1/p'; }
 
+# system_menu: prints the geometry (WxH+X+Y) of the popup menu the program
+# shows, once it is there. The window's other unnamed X windows are 1 x 1.
+system_menu() {
+  local g
+  for _ in $(seq 1 25); do
+    g=$(xwininfo -root -children | grep -F '(has no name): ("velmora.exe"' |
+      grep -oE ' [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ ' | tr -d ' ' | grep -v '^1x1+' | head -n 1)
+    [ -n "$g" ] && { echo "$g"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
 # literal TEXT: an extended regular expression that matches TEXT itself.
 literal() { printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g'; }
 

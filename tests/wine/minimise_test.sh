@@ -16,19 +16,6 @@ MINIMISED_SECONDS=6
 poke() { wine "$POKE" "$1" </dev/null >/dev/null 2>&1; }
 iconic() { poke iconic; [ $? = 10 ]; }
 
-# system_menu: prints the geometry (WxH+X+Y) of the popup menu the program
-# shows, once it is there. The window's other unnamed X windows are 1 x 1.
-system_menu() {
-  local g
-  for _ in $(seq 1 25); do
-    g=$(xwininfo -root -children | grep -F '(has no name): ("velmora.exe"' |
-      grep -oE ' [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ ' | tr -d ' ' | grep -v '^1x1+' | head -n 1)
-    [ -n "$g" ] && { echo "$g"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-
 # Paints the menu's rectangle black in a screenshot, which is then cut to the
 # client area as OUT: the part of the field the menu hid is left out of the
 # comparison.
