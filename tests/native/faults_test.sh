@@ -4,7 +4,6 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 PROGRAM=$1
-PICTURES=$(cd "$(dirname "$0")/../../res/pictures" && pwd)
 OUT=${VELMORA_SHOTS:-$PWD/faults-native}
 mkdir -p "$OUT"
 
@@ -35,23 +34,13 @@ export SDL_AUDIODRIVER=nosuchdriver
 start_velmora "$OUT/alone/velmora"
 main=$(wait_window 20) || fail "no window without audio and data"
 window_geometry "$main"
-convert "$PICTURES/sprites.bmp" -crop 64x64+256+0 +repage -alpha off "$OUT/portrait.png"
-menu_shows() {
-  shot_client "$OUT/menu.png"
-  convert "$OUT/menu.png" -crop "64x64+$(menu_x 15)+$(menu_y 25)" +repage "$OUT/p.png"
-  [ "$(differing_pixels "$OUT/p.png" "$OUT/portrait.png")" = 0 ]
-}
 shown=no
-for _ in $(seq 1 40); do menu_shows && { shown=yes; break; }; click_client 300 330; sleep 0.3; done
+for _ in $(seq 1 40); do menu_shows "$OUT" && { shown=yes; break; }; click_client 300 330; sleep 0.3; done
 [ "$shown" = yes ] || fail "no menu without audio and data"
 click_control 240 105 75 15   # START
 sleep 1
 click_client 520 301   # HELP, with no help page beside the program
 sleep 0.5
 shot_client "$OUT/no-data.png"
-xdotool key Escape
-for _ in $(seq 1 30); do menu_shows && break; sleep 0.3; done
-click_control 240 125 75 15   # EXIT
-rc=$(wait_exit 15) || fail "EXIT did not end the program"
-[ "$rc" = 0 ] || fail "exit code $rc without audio and data"
+escape_and_exit "$OUT" "without audio and data"
 echo "PASS: no display and no font end with a message; no audio and no data files play on silently"

@@ -61,9 +61,5 @@ sleep 0.5
 mallet_moves "$SHOTS" restored || fail "play did not go on once restored"
 echo "ok: minimised play stops, restored play goes on"
 
-xdotool key Escape
-for _ in $(seq 1 30); do menu_shows "$SHOTS" && break; sleep 0.3; done
-click_control 240 125 75 15 # EXIT
-rc=$(wait_exit 15) || fail "EXIT did not end the program"
-[ "$rc" = 0 ] || fail "exit code $rc"
+escape_and_exit "$SHOTS"
 echo "PASS: play stops without the focus and while minimised, and goes on after"

@@ -101,9 +101,5 @@ convert "$SHOTS/fullscreen-small.png" -crop 270x280+330+0 +repage "$SHOTS/panel-
   fail "back in the window the picture is not the game's at scale 1"
 echo "ok: Alt+Enter goes back to the window at scale 1"
 
-xdotool key Escape
-for _ in $(seq 1 30); do menu_shows "$SHOTS" && break; sleep 0.3; done
-click_control 240 125 75 15 # EXIT
-rc=$(wait_exit 15) || fail "EXIT did not end the program"
-[ "$rc" = 0 ] || fail "exit code $rc"
+escape_and_exit "$SHOTS"
 echo "PASS: fullscreen letterboxes the picture at a whole scale, and the mouse maps through it"

@@ -61,11 +61,7 @@ for run in opens fails none moved:opens; do
   click_client 170 423 # START under the rink: the rally
   sleep 0.5
   mallet_moves "$SHOTS" "after-help-${run%:*}" || fail "the game stopped after HELP ($run)"
-  xdotool key Escape
-  for _ in $(seq 1 30); do menu_shows "$SHOTS" && break; sleep 0.3; done
-  click_control 240 125 75 15 # EXIT
-  rc=$(wait_exit 15) || fail "EXIT did not end the program ($run)"
-  [ "$rc" = 0 ] || fail "exit code $rc ($run)"
+  escape_and_exit "$SHOTS" "$run"
   [ -z "$record" ] || rm -f "$record"
   echo "ok: HELP, opener $run: the game goes on and ends with 0"
 done

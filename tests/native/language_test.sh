@@ -53,9 +53,7 @@ for case in ja:ja_JP.UTF-8:en en:en_US.UTF-8:ja; do
       fail "the $lang menu at scale $s is not whole blocks"
     menu_matches "$SHOTS/menu-$lang-scale$s.png" "$reference" || fail "the $lang menu at scale $s differs"
   done
-  click_control 240 125 75 15 3  # EXIT
-  rc=$(wait_exit 15) || fail "EXIT did not end the program with LANG=$locale"
-  [ "$rc" = 0 ] || fail "exit code $rc with LANG=$locale"
+  exit_by_menu "LANG=$locale" 3
   echo "ok: LANG=$locale shows the $lang menu, whole, at scales 1, 2 and 3"
 done
 echo "PASS: the menu's language follows the locale"

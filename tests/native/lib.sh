@@ -136,6 +136,23 @@ reach_menu() {
   return 1
 }
 
+# exit_by_menu [WHAT] [SCALE]: EXIT on the menu, then fails (naming WHAT)
+# unless the program ends with exit code 0.
+exit_by_menu() {
+  local rc what=${1:+ ($1)}
+  click_control 240 125 75 15 "${2:-1}"
+  rc=$(wait_exit 15) || fail "EXIT did not end the program$what"
+  [ "$rc" = 0 ] || fail "exit code $rc$what"
+}
+
+# escape_and_exit DIR [WHAT]: Escape from play to the menu (its screenshots
+# in DIR), then exit_by_menu.
+escape_and_exit() {
+  xdotool key Escape
+  for _ in $(seq 1 30); do menu_shows "$1" && break; sleep 0.3; done
+  exit_by_menu "${2:-}"
+}
+
 # mallet_moves DIR NAME: the pointer goes to two places in the player's half,
 # a picture after each; true when the two differ, so frames ran.
 mallet_moves() {

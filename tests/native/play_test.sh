@@ -160,7 +160,5 @@ for _ in $(seq 1 40); do
   shows_frame "$SHOTS/menu-last.png" "$(menu_x 15)" "$(menu_y 25)" 256 0 64 64 && break
   sleep 0.3
 done
-click_control 240 125 75 15
-rc=$(wait_exit 15) || fail "EXIT did not end the program"
-[ "$rc" = 0 ] || fail "exit code $rc"
+exit_by_menu
 echo "PASS: played a match natively and left with exit code 0"
