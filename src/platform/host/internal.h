@@ -4,6 +4,7 @@
 #include "host.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -70,25 +71,30 @@ struct Palette : GdiObject {
     int count = 0;
 };
 
-// The system maps a section's pixels on a page of their own, so copies into
-// them start as aligned as they would on Windows.
-template <class T>
-struct PageAligned {
-    using value_type = T;
+// A section's pixels. The system maps them on a page of their own, so copies
+// into them start as aligned as they would on Windows.
+class SectionPixels {
+public:
+    void assign(size_t size, uint8_t fill) {
+        m_bytes.reset(static_cast<uint8_t*>(::operator new[](size, PAGE)));
+        std::memset(m_bytes.get(), fill, size);
+    }
+    uint8_t* data() const { return m_bytes.get(); }
+    uint8_t& operator[](size_t i) const { return m_bytes[i]; }
+
+private:
     static constexpr std::align_val_t PAGE{4096};
-    PageAligned() = default;
-    template <class U>
-    PageAligned(const PageAligned<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), PAGE)); }
-    void deallocate(T* p, size_t) { ::operator delete(p, PAGE); }
-    friend bool operator==(PageAligned, PageAligned) { return true; }
+    struct Free {
+        void operator()(uint8_t* bytes) const { ::operator delete[](bytes, PAGE); }
+    };
+    std::unique_ptr<uint8_t[], Free> m_bytes;
 };
 
 struct Bitmap : GdiObject {
     Bitmap() : GdiObject(BITMAP) {}
     int width = 0, height = 0, stride = 0;
     bool bottomUp = true;
-    std::vector<uint8_t, PageAligned<uint8_t>> bits;
+    SectionPixels bits;
     uint32_t colors[256] = {};  // 0xRRGGBB of each index, fixed when the section was made
     int selectedIn = 0;         // number of memory DCs holding it
 };
