@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Processor time of the real program under Wine on a virtual display, as a
 # percentage of one core: CPU time over wall time of each process over a
-# stretch of play read from /proc/PID/stat, in a stopped rally (nothing moves)
-# and in a running one (the mallet swung across the rink, the rally started
-# again after each goal). Xvfb and wineserver are counted on their own lines.
+# stretch of play, in a stopped rally (nothing moves) and in a running one
+# (the mallet swung across the rink, the rally started again after each goal). Xvfb and wineserver are counted on their own lines.
+# The processor time is the scheduler's count in nanoseconds where the kernel
+# has it (/proc/PID/task/*/schedstat), else the clock ticks of /proc/PID/stat.
 #   bench/wine_cpu.sh [path/to/velmora.exe] [seconds]
 # VELMORA_PERF=DIR also records a perf profile of each stretch there (at
 # VELMORA_PERF_HZ samples a second, 1000 unless set);
@@ -19,8 +20,18 @@ unset DISPLAY
 trap 'wineserver -k >/dev/null 2>&1; velmora_wine_stop' EXIT
 
 HZ=$(getconf CLK_TCK)
-# Clock ticks of user and system time a process has used.
-ticks() { [ -n "$1" ] && [ -r "/proc/$1/stat" ] && awk '{ print $14 + $15 }' "/proc/$1/stat" || echo 0; }
+# Nanoseconds of processor time a process has used: the scheduler's own sum
+# over its threads where the kernel keeps one, else its user and system clock
+# ticks (sampled at the tick: a program that runs a fraction of a millisecond
+# every frame is counted in whole ticks).
+cpu_ns() {
+  [ -n "$1" ] && [ -r "/proc/$1/stat" ] || { echo 0; return; }
+  if [ -r "/proc/$1/schedstat" ]; then
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f\n", t }'
+  else
+    awk -v hz="$HZ" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"
+  fi
+}
 
 # The process of a program name that runs in this prefix (other prefixes may run the same program).
 prefix_pid() {
@@ -37,7 +48,7 @@ measure() {
   game=$(prefix_pid velmora.exe) || fail "velmora.exe is not running"
   xvfb=$VELMORA_XVFB_PID
   server=$(prefix_pid 'wineserver(64)?') || server=""
-  g0=$(ticks "$game"); x0=$(ticks "$xvfb"); s0=$(ticks "$server"); t0=$(date +%s.%N)
+  g0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb"); s0=$(cpu_ns "$server"); t0=$(date +%s.%N)
   # VELMORA_PERF=DIR records a call-graph profile of the program in each stretch
   # (its figures then include perf's own cost).
   local perf=""
@@ -60,11 +71,11 @@ measure() {
   done
   [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
   [ -n "$trace" ] && { kill -INT "$trace"; wait "$trace"; }
-  g1=$(ticks "$game"); x1=$(ticks "$xvfb"); s1=$(ticks "$server"); t1=$(date +%s.%N)
-  awk -v l="$label" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN {
-    w = b - a
+  g1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb"); s1=$(cpu_ns "$server"); t1=$(date +%s.%N)
+  awk -v l="$label" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" 'BEGIN {
+    w = (b - a) * 1e9
     printf "%-16s velmora.exe %5.2f %%   Xvfb %5.2f %%   wineserver %5.2f %%   (of one core, %.1f s)\n",
-      l, 100 * g / hz / w, 100 * x / hz / w, 100 * s / hz / w, w }'
+      l, 100 * g / w, 100 * x / w, 100 * s / w, w / 1e9 }'
 }
 
 stay() { sleep 1; }

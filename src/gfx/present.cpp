@@ -69,16 +69,13 @@ void PresentRect(HDC window, HDC source, const Box& b) {
         g_shownSection = 0;  // the window's pixels are no longer known
 }
 
-// The palette bracket and the memory context of one presentation, opened at
-// the first rectangle, so that a frame that changed nothing makes no call.
+// The palette bracket of one presentation, opened at the first rectangle, so
+// that a frame that changed nothing makes no call. The back buffer stays
+// selected in its own memory context from one presentation to the next.
 class Presentation {
 public:
     explicit Presentation(HDC window) : m_window(window) {}
     ~Presentation() {
-        if (m_source) {
-            SelectObject(m_source, m_kept);
-            DeleteDC(m_source);
-        }
         if (m_open) g_palette.Restore(m_window);
     }
     Presentation(const Presentation&) = delete;
@@ -98,13 +95,11 @@ private:
     void Open() {
         m_open = true;
         g_palette.Select(m_window);
-        m_source = CreateCompatibleDC(m_window);
-        if (m_source) m_kept = SelectObject(m_source, g_backBuffer.bitmap);
+        m_source = g_backBuffer.HeldDC(m_window);
     }
 
     HDC m_window;
     HDC m_source = nullptr;
-    HGDIOBJ m_kept = nullptr;
     bool m_open = false;
 };
 

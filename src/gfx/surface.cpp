@@ -37,11 +37,26 @@ private:
 
 }  // namespace
 
-CDibSurface::CDibSurface() : header{}, colorIndices{}, bits(nullptr), bitmap(nullptr), sectionId(0), pixelsVersion(0) {
+CDibSurface::CDibSurface()
+    : header{},
+      colorIndices{},
+      bits(nullptr),
+      bitmap(nullptr),
+      sectionId(0),
+      pixelsVersion(0),
+      heldDC(nullptr),
+      heldKept(nullptr) {
     for (int i = 0; i < 256; ++i) colorIndices[i] = static_cast<uint16_t>(i);
 }
 
 int CDibSurface::Release() {
+    // A bitmap still selected in a context cannot be deleted.
+    if (heldDC) {
+        SelectObject(heldDC, heldKept);
+        DeleteDC(heldDC);
+        heldDC = nullptr;
+        heldKept = nullptr;
+    }
     if (!bitmap) return 0;
     const int deleted = DeleteObject(bitmap) ? 1 : 0;
     bitmap = nullptr;
@@ -125,11 +140,26 @@ BOOL BlitAtScale(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, H
     return copied;
 }
 
+HDC CDibSurface::HeldDC(HDC hdc) {
+    if (heldDC || !bitmap) return heldDC;
+    HDC memory = CreateCompatibleDC(hdc);
+    if (!memory) return nullptr;
+    HGDIOBJ kept = SelectObject(memory, bitmap);
+    if (!kept) {
+        DeleteDC(memory);
+        return nullptr;
+    }
+    heldDC = memory;
+    heldKept = kept;
+    return heldDC;
+}
+
 int CDibSurface::Blit(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY,
                       int32_t scale) {
     if (!bitmap) return 0;
     if (width == 0) width = header.biWidth;
     if (height == 0) height = header.biHeight;
+    if (heldDC) return BlitAtScale(hdc, x, y, width, height, heldDC, srcX, srcY, scale) ? 1 : 0;
     MemoryDC memory(hdc);
     if (!memory.Get()) return 0;
     HGDIOBJ kept = SelectObject(memory.Get(), bitmap);

@@ -37,6 +37,11 @@ public:
     // mean the whole picture.
     int Blit(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY,
              int32_t scale = 1);
+    // A memory device context that holds the section, made compatible with
+    // hdc at the first call and kept until the section is released; null when
+    // there is no section or no context could be made. A section is selected
+    // in one context at a time: once held here, every copy from it uses this one.
+    HDC HeldDC(HDC hdc);
 
     bool HasPicture() const { return bitmap != nullptr; }
     int32_t Width() const { return header.biWidth; }
@@ -57,6 +62,10 @@ public:
     uint32_t sectionId;
     // Counts the writes into the pixels of a section after it was made.
     uint32_t pixelsVersion;
+    // The memory context that holds the section (see HeldDC), and what it
+    // had selected before.
+    HDC heldDC;
+    HGDIOBJ heldKept;
 
 private:
     HBITMAP CreateSection(HDC hdc);

@@ -690,7 +690,7 @@ TEST_F(Palette, MessagesRealiseAndRepaintOnlyWhenAnotherWindowChangedIt) {
         EXPECT_EQ(host::RealizeCount(g_hWnd) - realized, c.realises ? 1 : 0) << c.message;
         EXPECT_EQ(host::ScreenPixel(g_hWnd, 300, 200), c.realises ? shown : 0u) << c.message;
         EXPECT_EQ(g_drawMode, DRAW_DIRTY) << "the next frame keeps its mode";
-        EXPECT_EQ(host::LiveDCs(), 0);
+        EXPECT_EQ(host::LiveDCs(), 1) << "only the back buffer's own memory context";
     }
 }
 

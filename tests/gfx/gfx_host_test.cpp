@@ -241,6 +241,31 @@ TEST_F(HostGfx, EveryFailureClosesTheBracketAndLeavesNoDeviceContext) {
     g_palette.palette = nullptr;
 }
 
+// A section held in a memory context of its own stays there until it is
+// released: copies from it make no other context, and releasing it deletes
+// the context and then the section.
+TEST_F(HostGfx, AHeldSectionIsCopiedFromItsOwnContextAndReleasedWithIt) {
+    CDibSurface surface;
+    EXPECT_EQ(surface.HeldDC(dc), nullptr) << "no section, no context";
+    ASSERT_EQ(surface.CreateBlank(dc, 8, 8, nullptr, 0), 1);
+    host::FailNext("CreateCompatibleDC");
+    EXPECT_EQ(surface.HeldDC(dc), nullptr);
+    EXPECT_EQ(host::LiveDCs(), baseDCs);
+
+    HDC held = surface.HeldDC(dc);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(surface.HeldDC(dc), held);
+    host::FailNext("CreateCompatibleDC");
+    EXPECT_EQ(surface.Blit(dc, 0, 0, 0, 0, 0, 0), 1) << "a copy from the held context, not a new one";
+    EXPECT_EQ(CreateCompatibleDC(dc), nullptr) << "the failure was still waiting";
+    EXPECT_EQ(host::LiveDCs(), baseDCs + 1);
+
+    EXPECT_EQ(surface.Release(), 1) << "the section is deleted although it was held";
+    EXPECT_EQ(surface.HeldDC(dc), nullptr);
+    EXPECT_EQ(host::LiveDCs(), baseDCs);
+    EXPECT_EQ(host::LiveGdiObjects(), 0);
+}
+
 class Pictures : public HostGfx {
 protected:
     void SetUp() override {
@@ -321,7 +346,7 @@ TEST_F(Frames, TheFrameRoutineComposesAndPresents) {
     for (POINT p : {POINT{0, 0}, POINT{140, 200}, POINT{150, 215}, POINT{599, 439}, POINT{340, 20}, POINT{470, 300}})
         EXPECT_EQ(Shown(p.x, p.y), ColorOf(TestQuad(expected.At(p.x, p.y)))) << p.x << "," << p.y;
     EXPECT_EQ(g_drawMode, DRAW_FULL);
-    EXPECT_EQ(host::LiveDCs(), baseDCs);
+    EXPECT_EQ(host::LiveDCs(), baseDCs + 1) << "only the back buffer's own memory context";
 }
 
 TEST_F(Frames, ErasingTheBackgroundPresentsTheWholeBackBufferAndKeepsTheMode) {
@@ -337,7 +362,7 @@ TEST_F(Frames, ErasingTheBackgroundPresentsTheWholeBackBufferAndKeepsTheMode) {
     EXPECT_EQ(g_drawMode, DRAW_DIRTY);
     for (POINT p : {POINT{0, 0}, POINT{333, 222}, POINT{599, 439}})
         EXPECT_EQ(Shown(p.x, p.y), ColorOf(TestQuad(*g_images[1].PixelAt(p.x, p.y)))) << p.x << "," << p.y;
-    EXPECT_EQ(host::LiveDCs(), baseDCs);
+    EXPECT_EQ(host::LiveDCs(), baseDCs + 1) << "only the back buffer's own memory context";
 }
 
 }  // namespace
@@ -347,14 +372,13 @@ TEST_F(Frames, ErasingTheBackgroundPresentsTheWholeBackBufferAndKeepsTheMode) {
 class Presenting : public Frames {
 protected:
     // The first pixel where the window differs from the whole back buffer, or -1.
+    // The back buffer is read through its own memory context, the one
+    // context it can be selected in.
     int FirstDifference() const {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ kept = SelectObject(memory, g_backBuffer.bitmap);
+        HDC memory = g_backBuffer.HeldDC(dc);
         int found = -1;
         for (int i = 0; i < 600 * 440 && found < 0; ++i)
             if (GetPixel(memory, i % 600, i / 600) != Shown(i % 600, i / 600)) found = i;
-        SelectObject(memory, kept);
-        DeleteDC(memory);
         return found;
     }
     // Blits of one frame.
@@ -384,8 +408,10 @@ TEST_F(Presenting, OnlyWhatChangedGoesToTheWindowAndEverythingWhenItsPixelsAreUn
     const std::vector<RGBQUAD> other = TestQuads(77);
     g_palette.CreateFromRgbQuads(other.data(), 256);
     g_backBuffer.CreateBlank(dc, 600, 440, &g_palette, 0);
+    EXPECT_EQ(host::LiveDCs(), baseDCs) << "the old back buffer's memory context went with it";
     EXPECT_EQ(Frame(), 1);
     EXPECT_EQ(FirstDifference(), -1);
+    EXPECT_EQ(host::LiveDCs(), baseDCs + 1) << "the new back buffer has one of its own";
 
     // A copy that failed leaves the window unknown.
     g_spriteList.slots[4].x += 1;
@@ -400,6 +426,38 @@ TEST_F(Presenting, OnlyWhatChangedGoesToTheWindowAndEverythingWhenItsPixelsAreUn
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     EXPECT_EQ(FirstDifference(), -1);
     EXPECT_EQ(Frame(), 0);
+}
+
+// The back buffer is selected in one memory context from its first
+// presentation until it is released: frames make no context of their own, and
+// a new back buffer gets one when it is first shown.
+TEST_F(Presenting, TheBackBufferStaysInOneMemoryContextUntilItIsReleased) {
+    LoadPictures(dc, 107, 106);
+    g_bgIndex = 1;
+    InsertMatchSprites();
+    EXPECT_EQ(host::LiveDCs(), baseDCs) << "none before the first presentation";
+    EXPECT_EQ(Frame(), 1);
+    const HDC held = g_backBuffer.heldDC;
+    ASSERT_NE(held, nullptr);
+    // A frame that made a context now would show nothing.
+    host::FailNext("CreateCompatibleDC");
+    for (int i = 0; i < 3; ++i) {
+        g_spriteList.slots[2].x += 3;
+        EXPECT_EQ(Frame(), 1);
+        EXPECT_EQ(FirstDifference(), -1);
+    }
+    EXPECT_EQ(g_backBuffer.heldDC, held);
+    EXPECT_EQ(host::LiveDCs(), baseDCs + 1);
+
+    // With the failure still waiting, a new back buffer gets no context: its
+    // first frame shows nothing and leaves the window unknown, the next one
+    // makes the context and shows everything.
+    g_backBuffer.CreateBlank(dc, 600, 440, &g_palette, 0);
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(host::LiveDCs(), baseDCs);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(FirstDifference(), -1);
+    EXPECT_EQ(host::LiveDCs(), baseDCs + 1);
 }
 
 TEST_F(Presenting, ADirtyFrameCopiesEachMovedSpriteOnceWhereItsSquaresOverlap) {

@@ -182,7 +182,7 @@ TEST(WholeMatch, EachOfFiveRoundsShowsItsOwnPicture) {
                 const uint32_t rgb = (uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0];
                 ASSERT_EQ(host::ScreenPixel(g_hWnd, RINK_PICTURE_X + x, RINK_PICTURE_Y + y), rgb) << x << "," << y;
             }
-        EXPECT_EQ(host::LiveDCs(), 0);
+        EXPECT_EQ(host::LiveDCs(), 1) << "the back buffer's own memory context, each round's replacing the last";
         EXPECT_EQ(host::LiveGdiObjects(), baseObjects) << "each round's back buffer and palette replace the last";
 
         // The player takes rounds 0, 2 and 4: 3 to 2 in the end.

@@ -11,6 +11,7 @@
 #include "game/puck.h"
 #include "game/rally.h"
 #include "gfx/sprite_list.h"
+#include "gfx/surface.h"
 #include "tasks/task_list.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,8 @@ TEST(Soak, AThousandMatches) {
         maxTasks = std::max(maxTasks, Chain(TASK_HEAD, TASK_TAIL, [](int s) { return g_taskList.slots[s].next; }));
         maxSprites =
             std::max(maxSprites, Chain(SLOT_HEAD, SLOT_TAIL, [](int s) { return g_spriteList.slots[s].next; }));
-        ASSERT_EQ(host::LiveDCs(), 0);
+        // None but the back buffer's own memory context, once it was shown.
+        ASSERT_EQ(host::LiveDCs(), g_backBuffer.heldDC ? 1 : 0);
         ASSERT_LE(host::LiveGdiObjects(), baseObjects);
         ASSERT_FALSE(host::TimedOut());
         if (MenusOpened() > menusBefore) {

@@ -21,27 +21,29 @@ const uint32_t DEFAULT_COLORS[20] = {
     0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
+// The stock objects are never destroyed, like the system's: the game's global
+// objects select them back into their contexts after main returns.
 Palette& DefaultPalette() {
-    static Palette p = [] {
-        Palette d;
-        d.count = 20;
+    static Palette* p = [] {
+        auto* d = new Palette;
+        d->count = 20;
         for (int i = 0; i < 20; ++i)
-            d.entries[i] = {static_cast<BYTE>(DEFAULT_COLORS[i] >> 16), static_cast<BYTE>(DEFAULT_COLORS[i] >> 8),
-                            static_cast<BYTE>(DEFAULT_COLORS[i]), 0};
+            d->entries[i] = {static_cast<BYTE>(DEFAULT_COLORS[i] >> 16), static_cast<BYTE>(DEFAULT_COLORS[i] >> 8),
+                             static_cast<BYTE>(DEFAULT_COLORS[i]), 0};
         return d;
     }();
-    return p;
+    return *p;
 }
 
 Bitmap& DefaultBitmap() {  // the 1 x 1 bitmap of a new memory DC
-    static Bitmap b = [] {
-        Bitmap d;
-        d.width = d.height = 1;
-        d.stride = 4;
-        d.bits.assign(4, 0);
+    static Bitmap* b = [] {
+        auto* d = new Bitmap;
+        d->width = d->height = 1;
+        d->stride = 4;
+        d->bits.assign(4, 0);
         return d;
     }();
-    return b;
+    return *b;
 }
 
 uint32_t ColorOf(const Palette* p, int index) {
