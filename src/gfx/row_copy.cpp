@@ -1,7 +1,11 @@
 #include "gfx/row_copy.h"
 
+#include "gfx/frames.h"
 #include "gfx/scene.h"
+#include "gfx/sprite_list.h"
+#include "gfx/surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -49,8 +53,8 @@ AVX2_FUNCTION inline __m256i Merge32(const uint8_t* src, const uint8_t* under, _
 // Rows of a block or more. The last block overlaps the one before it, so it is
 // merged from the row as it was before any store (a pixel merged twice from
 // the same values ends up the same) and stored last.
-AVX2_FUNCTION void KeyedRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int32_t width,
-                                 int32_t rows, uint8_t key) {
+AVX2_FUNCTION inline void KeyedRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
+                                        int32_t width, int32_t rows, uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
     const int32_t last = width - BLOCK;
     for (int32_t r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
@@ -71,8 +75,8 @@ AVX2_FUNCTION inline void KeyedInBlock(uint8_t* dst, const uint8_t* src, __m256i
 // Two rows a turn, so that counting the rows is a smaller share of the loop;
 // each row is still stored before the next is read, as on a picture narrower
 // than a block one row's block reaches into the next row.
-AVX2_FUNCTION void KeyedRowsInBlockAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
-                                        int32_t width, int32_t rows, uint8_t key) {
+AVX2_FUNCTION inline void KeyedRowsInBlockAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
+                                               int32_t width, int32_t rows, uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
     const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                                            22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
@@ -94,8 +98,8 @@ AVX2_FUNCTION void CopyRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* fr
     }
 }
 
-AVX2_FUNCTION void CopySquareRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep,
-                                      int32_t rows) {
+AVX2_FUNCTION inline void CopySquareRowsAvx2(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep,
+                                             int32_t rows) {
     int32_t r = 0;
     for (; r + 2 <= rows; r += 2, from += 2 * fromStep, to += 2 * toStep) {
         Store32(to, Load32(from));
@@ -274,4 +278,84 @@ void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
     }
 #endif
     std::memcpy(to + i, from + i, count - i);
+}
+
+// The dirty frame in one routine. Worked out one square or sprite at a time
+// between calls of the copy routines, as a whole frame is, it cost about a
+// third more than its rows alone: every value handed on to a routine, kept
+// across a call or spilled from a register is stored, and on a dirty frame
+// those stores wait behind the pixels' own. So the pass reads each place
+// straight from the game's globals, whose addresses take no register, and
+// works it out just before its rows go.
+namespace {
+
+#if VELMORA_AVX2
+// Where each game sprite was last drawn: the corners of the squares to restore.
+constexpr const POINT* PREVIOUS_PLACES[DIRTY_SPRITES] = {&g_prevPlayerMalletPos, &g_prevComMalletPos, &g_prevPuckPos};
+
+const FrameDef* DrawnFrame(const SpriteSlot* slot) {
+    return slot && slot->frame >= 1 && slot->frame <= FRAME_COUNT ? &FRAME_DEFS[slot->frame] : nullptr;
+}
+
+bool Inside(const CDibSurface& surface, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return x >= 0 && y >= 0 && x <= surface.Width() - width && y <= surface.Height() - height;
+}
+
+// Room for a block after the pixel at (x, y): from there to the end of the
+// bits lie the rest of its row and every row above it, as rows run bottom-up.
+// A sprite's top row has the least room after it.
+bool BlockRoomAt(const CDibSurface& surface, int32_t x, int32_t y) {
+    return static_cast<ptrdiff_t>(y + 1) * surface.Stride() - x >= BLOCK;
+}
+
+// Every row of the frame is read and stored as one block, as the game
+// sprites' are, inside both pictures.
+bool SpriteInside(const SpriteSlot& slot, const FrameDef& f, const CDibSurface& sheet) {
+    return sheet.HasPicture() && f.width <= BLOCK && Inside(sheet, f.x, f.y, f.width, f.height) &&
+           Inside(g_backBuffer, slot.x, slot.y, f.width, f.height) && BlockRoomAt(sheet, f.x, f.y) &&
+           BlockRoomAt(g_backBuffer, slot.x, slot.y);
+}
+
+// False, with nothing drawn, when the sprite is to be drawn the general way.
+AVX2_FUNCTION inline bool DrawInBlocks(const SpriteSlot* slot, ptrdiff_t toStep) {
+    const FrameDef* f = DrawnFrame(slot);
+    if (!f) return true;
+    const CDibSurface& sheet = g_spriteList.images[f->image];
+    if (!SpriteInside(*slot, *f, sheet)) return false;
+    KeyedRowsInBlockAvx2(g_backBuffer.PixelAt(slot->x, slot->y), toStep, sheet.PixelAt(f->x, f->y),
+                         -static_cast<ptrdiff_t>(sheet.Stride()), f->width, f->height, *sheet.PixelAt(0, 0));
+    return true;
+}
+
+AVX2_FUNCTION int32_t CopyDirtyFrameAvx2(const CDibSurface& background) {
+    const int32_t right = std::min(background.Width(), g_backBuffer.Width()) - DIRTY_SQUARE;
+    const int32_t bottom = std::min(background.Height(), g_backBuffer.Height()) - DIRTY_SQUARE;
+    for (const POINT* place : PREVIOUS_PLACES) {
+        const POINT at = *place;
+        if (at.x < 0 || at.y < 0 || at.x > right || at.y > bottom) return -1;
+    }
+    const ptrdiff_t toStep = -static_cast<ptrdiff_t>(g_backBuffer.Stride());
+    const ptrdiff_t fromStep = -static_cast<ptrdiff_t>(background.Stride());
+    for (const POINT* place : PREVIOUS_PLACES) {
+        const POINT at = *place;
+        CopySquareRowsAvx2(g_backBuffer.PixelAt(at.x, at.y), toStep, background.PixelAt(at.x, at.y), fromStep,
+                           DIRTY_SQUARE);
+    }
+    if (!DrawInBlocks(g_playerMalletSprite, toStep)) return 0;
+    if (!DrawInBlocks(g_comMalletSprite, toStep)) return 1;
+    if (!DrawInBlocks(g_puckSprite, toStep)) return 2;
+    return DIRTY_SPRITES;
+}
+#endif
+
+}  // namespace
+
+int32_t CopyDirtyFrame(const CDibSurface& background) {
+#if VELMORA_AVX2
+    if (!g_hasAvx2 || !background.HasPicture() || !g_backBuffer.HasPicture() || !g_spriteList.images) return -1;
+    return CopyDirtyFrameAvx2(background);
+#else
+    (void)background;
+    return -1;
+#endif
 }

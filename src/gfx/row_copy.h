@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CDibSurface;
+
 // The colour-keyed copy of one row: every source byte that differs from key
 // is stored at the same offset of dst.
 void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key);
@@ -27,3 +29,17 @@ void CopySquareRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_
 bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count);
 // A plain copy of count bytes in wide blocks, for the same reason.
 void CopyBytes(uint8_t* to, const uint8_t* from, size_t count);
+
+// The game sprites a dirty frame draws: the two mallets and the puck.
+constexpr int32_t DIRTY_SPRITES = 3;
+
+// The game's dirty frame in one routine, onto g_backBuffer: the squares at
+// the game sprites' previous places back from background, then each of the
+// sprites that has a frame drawn keyed from the sprite list's pictures, the
+// player's mallet, the computer's and the puck in this order. Taken only where
+// the processor has the wide blocks and every square lies inside both
+// pictures, as the game's do: -1, with nothing drawn, otherwise. It stops at
+// the first sprite that does not lie inside the pictures, or is wider than a
+// block, and returns its number in that order: it and the ones after it are
+// left to be drawn the general way. DIRTY_SPRITES when it drew them all.
+int32_t CopyDirtyFrame(const CDibSurface& background);

@@ -95,6 +95,21 @@ ComposeKey KeyNow() {
     return key;
 }
 
+// The game's dirty frames, whose squares and sprites lie inside the pictures,
+// go in one pass. The others are restored and drawn step by step, or, from
+// the first sprite that the pass left, drawn step by step from there.
+bool ComposeDirtyInOnePass() {
+    const CDibSurface* background = Picture(g_bgIndex);
+    if (!background) return false;
+    const int32_t drawn = CopyDirtyFrame(*background);
+    if (drawn < 0) return false;
+    g_spriteList.dstSurface = &g_backBuffer;
+    const SpriteSlot* const sprites[DIRTY_SPRITES] = {g_playerMalletSprite, g_comMalletSprite, g_puckSprite};
+    for (int32_t i = drawn; i < DIRTY_SPRITES; ++i)
+        if (sprites[i] && sprites[i]->frame != 0) g_spriteList.BlitSprite(*sprites[i]);
+    return true;
+}
+
 // A dirty composition builds on what the buffer holds, so only a whole one
 // that follows a whole one with the same key is known to change nothing.
 bool SameAsLastWhole(const ComposeKey& key) {
@@ -113,8 +128,10 @@ int ComposeFrame() {
         if (SameAsLastWhole(key)) return 1;
         g_lastKey = key;
     }
-    RestoreBackground(g_bgIndex);
-    g_spriteList.Render(&g_backBuffer);
+    if (whole || !ComposeDirtyInOnePass()) {
+        RestoreBackground(g_bgIndex);
+        g_spriteList.Render(&g_backBuffer);
+    }
     g_composedSinceShown = true;
     g_lastKeyValid = whole;
     return 1;

@@ -398,6 +398,9 @@ TEST_F(Scene, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
         {{-10, -12}, {20, 5}, {590, 430}, 2},     // squares that cross the edges
         {{568, 408}, {569, 100}, {100, 409}, 2},  // one square just inside, two one pixel over an edge
         {{300, 300}, {301, 200}, {200, 301}, 2},  // from the last step's places
+        // Squares inside, but the top row of a mallet in the corner ends at the
+        // last byte of the buffer: no block may reach past it.
+        {{300, 305}, {569, 0}, {205, 301}, 2},
     };
     for (const Step& step : steps) {
         MoveGameSprite(g_playerMalletSprite, g_prevPlayerMalletPos, step.player.x, step.player.y);
