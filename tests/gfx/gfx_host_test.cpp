@@ -493,6 +493,60 @@ TEST_F(Presenting, ADirtyFrameCopiesEachMovedSpriteOnceWhereItsSquaresOverlap) {
     }
 }
 
+// A sprite's old and new squares that overlap go in one copy only when
+// nothing else in the rectangle around both changed; a change outside both
+// squares is no part of a dirty frame and stays unshown.
+TEST_F(Presenting, OverlappingSquaresGoInOneCopyOnlyWhenNothingElseAroundThemChanged) {
+    LoadPictures(dc, 107, 106);
+    g_bgIndex = 1;
+    InsertMatchSprites();
+    Frame();
+    // The old square at `from`, the new one 5 pixels right and 3 down: the
+    // rectangle around both is 37 x 35, and the runs beside a square are
+    // narrower than a word.
+    const POINT from = {200, 380}, step = {5, 3};
+    struct Case {
+        const char* what;
+        int dx, dy;  // the stray change, from the old square's corner
+        int blits;
+    };
+    const Case cases[] = {
+        {"in the old square", 31, 2, 1},
+        {"in the new square", 36, 34, 1},
+        {"right of the old square, above the new one", 34, 1, 2},
+        {"left of the new square, below the old one", 2, 33, 2},
+        {"the column after the old square, the row above the new one", 32, 2, 2},
+        {"the column after the old square, the new one's first row", 32, 3, 1},
+        {"the column left of the new square, the row below the old one", 4, 32, 2},
+        {"the new square's first column, the row below the old one", 5, 32, 1},
+        {"left of the rectangle", -1, 20, 1},
+        {"below the rectangle", 20, 35, 1},
+    };
+    uint8_t fill = 20;  // new in every case, so both squares change
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++fill;
+        g_drawMode = DRAW_FULL;
+        Present(g_windowDC);
+        g_prevComMalletPos = {g_comMalletSprite->x, g_comMalletSprite->y};
+        g_prevPuckPos = {g_puckSprite->x, g_puckSprite->y};
+        MoveGameSprite(g_playerMalletSprite, g_prevPlayerMalletPos, from.x + step.x, from.y + step.y);
+        g_prevPlayerMalletPos = from;
+        for (POINT corner : {from, POINT{from.x + step.x, from.y + step.y}})
+            for (int y = 0; y < DIRTY_SQUARE; ++y)
+                for (int x = 0; x < DIRTY_SQUARE; ++x) *g_backBuffer.PixelAt(corner.x + x, corner.y + y) = fill;
+        *g_backBuffer.PixelAt(from.x + c.dx, from.y + c.dy) = fill + 100;
+        g_composedSinceShown = true;
+        g_drawMode = DRAW_DIRTY;
+        const int before = host::BlitCount();
+        PresentChanges(g_windowDC);
+        EXPECT_EQ(host::BlitCount() - before, c.blits);
+        const auto inSquare = [&](int x, int y) { return x >= 0 && x < DIRTY_SQUARE && y >= 0 && y < DIRTY_SQUARE; };
+        const bool inSquares = inSquare(c.dx, c.dy) || inSquare(c.dx - step.x, c.dy - step.y);
+        EXPECT_EQ(FirstDifference(), inSquares ? -1 : (from.y + c.dy) * 600 + from.x + c.dx);
+    }
+}
+
 // A whole frame that follows a whole frame with the same sprites, places,
 // frames and pictures leaves the buffer as it is; any of them changed, the
 // buffer holds exactly what composing it again gives.
