@@ -2,9 +2,12 @@
 // plain copy of the 600 x 440 back buffer measured in the same run.
 //   vs_memcpy: time of one call / time of one memcpy of 600 x 440 bytes
 //   vs_full:   time of one dirty ComposeFrame / time of one full ComposeFrame
+// The dirty frame is measured in the widest form of the copies the processor
+// has, and again in the AVX2 form, which processors without AVX-512 take.
 // On a shared machine run it on one quiet processor, as
 //   taskset -c N bench_compose --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // and read the medians.
+#include "gfx/row_copy.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
@@ -160,6 +163,19 @@ void BM_ComposeDirty(benchmark::State& state) {
     state.counters["vs_full"] = Ratio(ComposeDirty, 1000, ComposeFull, 20);
 }
 BENCHMARK(BM_ComposeDirty);
+
+// The dirty frame as a processor without AVX-512's byte masks composes it.
+void BM_ComposeDirtyAvx2(benchmark::State& state) {
+    World();
+    if (UseRowCopyForm(ROW_COPY_AVX2) != ROW_COPY_AVX2) {
+        state.SkipWithError("the processor lacks AVX2");
+    } else {
+        for (auto _ : state) ComposeDirty();
+        state.counters["vs_full"] = Ratio(ComposeDirty, 1000, ComposeFull, 20);
+    }
+    UseRowCopyForm(WidestRowCopyForm());
+}
+BENCHMARK(BM_ComposeDirtyAvx2);
 
 void PresentBench(benchmark::State& state, int32_t mode) {
     Setup& world = World();

@@ -14,23 +14,36 @@
 #else
 #define VELMORA_SSE2 0
 #endif
-// Compilers that can build one function for AVX2 get wider copies, taken only
-// where the processor has it.
+// Compilers that can build one function for AVX2 get wider copies, and for
+// AVX-512 the dirty frame's masked stores, each taken only where the processor
+// has it.
 #if VELMORA_SSE2 && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define VELMORA_AVX2 1
 #define AVX2_FUNCTION __attribute__((target("avx2")))
+#define MASKS_FUNCTION __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 #else
 #define VELMORA_AVX2 0
 #endif
 
 namespace {
 
+RowCopyForm WidestForm() {
 #if VELMORA_AVX2
-const bool g_hasAvx2 = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+    if (!__builtin_cpu_supports("avx2")) return ROW_COPY_PLAIN;
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) return ROW_COPY_MASKS;
+    return ROW_COPY_AVX2;
+#else
+    return ROW_COPY_PLAIN;
+#endif
+}
+
+const RowCopyForm g_widestForm = WidestForm();
+RowCopyForm g_form = g_widestForm;
+
+#if VELMORA_AVX2
+bool UsesAvx2() { return g_form >= ROW_COPY_AVX2; }
 
 constexpr int32_t BLOCK = 32;
 
@@ -171,11 +184,11 @@ void CopyKeyedRow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t key) 
 void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep, int32_t width, int32_t rows,
                    uint8_t key, ptrdiff_t room) {
 #if VELMORA_AVX2
-    if (g_hasAvx2 && width > 0 && width <= BLOCK && room >= BLOCK) {
+    if (UsesAvx2() && width > 0 && width <= BLOCK && room >= BLOCK) {
         KeyedRowsInBlockAvx2(dst, dstStep, src, srcStep, width, rows, key);
         return;
     }
-    if (g_hasAvx2 && width >= BLOCK) {
+    if (UsesAvx2() && width >= BLOCK) {
         KeyedRowsAvx2(dst, dstStep, src, srcStep, width, rows, key);
         return;
     }
@@ -187,7 +200,7 @@ void CopyKeyedRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_
 
 void CopyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t width, int32_t rows) {
 #if VELMORA_AVX2
-    if (g_hasAvx2 && width >= BLOCK) {
+    if (UsesAvx2() && width >= BLOCK) {
         CopyRowsAvx2(to, toStep, from, fromStep, width, rows);
         return;
     }
@@ -200,7 +213,7 @@ void CopyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t from
 void CopySquareRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t fromStep, int32_t rows) {
     static_assert(DIRTY_SQUARE == 32, "one block of 32, or two of 16");
 #if VELMORA_AVX2
-    if (g_hasAvx2) {
+    if (UsesAvx2()) {
         CopySquareRowsAvx2(to, toStep, from, fromStep, rows);
         return;
     }
@@ -246,7 +259,7 @@ AVX2_FUNCTION void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t count)
 
 bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count) {
 #if VELMORA_AVX2
-    if (g_hasAvx2) return SameBytesAvx2(a, b, count);
+    if (UsesAvx2()) return SameBytesAvx2(a, b, count);
 #endif
     size_t i = 0;
 #if VELMORA_SSE2
@@ -263,7 +276,7 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count) {
 
 void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
 #if VELMORA_AVX2
-    if (g_hasAvx2) {
+    if (UsesAvx2()) {
         CopyBytesAvx2(to, from, count);
         return;
     }
@@ -280,6 +293,13 @@ void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
     std::memcpy(to + i, from + i, count - i);
 }
 
+RowCopyForm WidestRowCopyForm() { return g_widestForm; }
+
+RowCopyForm UseRowCopyForm(RowCopyForm form) {
+    g_form = form < g_widestForm ? form : g_widestForm;
+    return g_form;
+}
+
 // The dirty frame in one routine. Worked out one square or sprite at a time
 // between calls of the copy routines, as a whole frame is, it cost about a
 // third more than its rows alone: every value handed on to a routine, kept
@@ -293,8 +313,22 @@ namespace {
 // Where each game sprite was last drawn: the corners of the squares to restore.
 constexpr const POINT* PREVIOUS_PLACES[DIRTY_SPRITES] = {&g_prevPlayerMalletPos, &g_prevComMalletPos, &g_prevPuckPos};
 
-const FrameDef* DrawnFrame(const SpriteSlot* slot) {
-    return slot && slot->frame >= 1 && slot->frame <= FRAME_COUNT ? &FRAME_DEFS[slot->frame] : nullptr;
+bool SquaresInside(const CDibSurface& background) {
+    const int32_t right = std::min(background.Width(), g_backBuffer.Width()) - DIRTY_SQUARE;
+    const int32_t bottom = std::min(background.Height(), g_backBuffer.Height()) - DIRTY_SQUARE;
+    for (const POINT* place : PREVIOUS_PLACES)
+        if (place->x < 0 || place->y < 0 || place->x > right || place->y > bottom) return false;
+    return true;
+}
+
+AVX2_FUNCTION inline void RestoreSquaresAvx2(const CDibSurface& background) {
+    const ptrdiff_t toStep = -static_cast<ptrdiff_t>(g_backBuffer.Stride());
+    const ptrdiff_t fromStep = -static_cast<ptrdiff_t>(background.Stride());
+    for (const POINT* place : PREVIOUS_PLACES) {
+        const POINT at = *place;
+        CopySquareRowsAvx2(g_backBuffer.PixelAt(at.x, at.y), toStep, background.PixelAt(at.x, at.y), fromStep,
+                           DIRTY_SQUARE);
+    }
 }
 
 bool Inside(const CDibSurface& surface, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -308,42 +342,88 @@ bool BlockRoomAt(const CDibSurface& surface, int32_t x, int32_t y) {
     return static_cast<ptrdiff_t>(y + 1) * surface.Stride() - x >= BLOCK;
 }
 
-// Every row of the frame is read and stored as one block, as the game
-// sprites' are, inside both pictures.
-bool SpriteInside(const SpriteSlot& slot, const FrameDef& f, const CDibSurface& sheet) {
-    return sheet.HasPicture() && f.width <= BLOCK && Inside(sheet, f.x, f.y, f.width, f.height) &&
-           Inside(g_backBuffer, slot.x, slot.y, f.width, f.height) && BlockRoomAt(sheet, f.x, f.y) &&
-           BlockRoomAt(g_backBuffer, slot.x, slot.y);
+// A game sprite's keyed rows on the back buffer, each read as one block.
+struct SpriteRows {
+    uint8_t* to;
+    const uint8_t* from;
+    ptrdiff_t fromStep;
+    int32_t width;
+    int32_t rows;
+    uint8_t key;
+};
+
+// False when the sprite is to be drawn the general way: it does not lie
+// inside both pictures, is wider than a block or has no block of room after
+// its top row. Leaves placed as it was when the sprite has no frame to draw.
+inline bool PlaceInBlocks(const SpriteSlot* slot, SpriteRows& placed) {
+    if (!slot || slot->frame < 1 || slot->frame > FRAME_COUNT) return true;
+    const FrameDef& f = FRAME_DEFS[slot->frame];
+    const CDibSurface& sheet = g_spriteList.images[f.image];
+    if (!sheet.HasPicture() || f.width > BLOCK || !Inside(sheet, f.x, f.y, f.width, f.height) ||
+        !Inside(g_backBuffer, slot->x, slot->y, f.width, f.height) || !BlockRoomAt(sheet, f.x, f.y) ||
+        !BlockRoomAt(g_backBuffer, slot->x, slot->y))
+        return false;
+    placed = {g_backBuffer.PixelAt(slot->x, slot->y),
+              sheet.PixelAt(f.x, f.y),
+              -static_cast<ptrdiff_t>(sheet.Stride()),
+              f.width,
+              f.height,
+              *sheet.PixelAt(0, 0)};
+    return true;
 }
 
-// False, with nothing drawn, when the sprite is to be drawn the general way.
-AVX2_FUNCTION inline bool DrawInBlocks(const SpriteSlot* slot, ptrdiff_t toStep) {
-    const FrameDef* f = DrawnFrame(slot);
-    if (!f) return true;
-    const CDibSurface& sheet = g_spriteList.images[f->image];
-    if (!SpriteInside(*slot, *f, sheet)) return false;
-    KeyedRowsInBlockAvx2(g_backBuffer.PixelAt(slot->x, slot->y), toStep, sheet.PixelAt(f->x, f->y),
-                         -static_cast<ptrdiff_t>(sheet.Stride()), f->width, f->height, *sheet.PixelAt(0, 0));
+AVX2_FUNCTION inline bool DrawInBlocks(const SpriteSlot* slot) {
+    SpriteRows s{};
+    if (!PlaceInBlocks(slot, s)) return false;
+    if (s.rows > 0)
+        KeyedRowsInBlockAvx2(s.to, -static_cast<ptrdiff_t>(g_backBuffer.Stride()), s.from, s.fromStep, s.width, s.rows,
+                             s.key);
     return true;
 }
 
 AVX2_FUNCTION int32_t CopyDirtyFrameAvx2(const CDibSurface& background) {
-    const int32_t right = std::min(background.Width(), g_backBuffer.Width()) - DIRTY_SQUARE;
-    const int32_t bottom = std::min(background.Height(), g_backBuffer.Height()) - DIRTY_SQUARE;
-    for (const POINT* place : PREVIOUS_PLACES) {
-        const POINT at = *place;
-        if (at.x < 0 || at.y < 0 || at.x > right || at.y > bottom) return -1;
+    RestoreSquaresAvx2(background);
+    if (!DrawInBlocks(g_playerMalletSprite)) return 0;
+    if (!DrawInBlocks(g_comMalletSprite)) return 1;
+    if (!DrawInBlocks(g_puckSprite)) return 2;
+    return DIRTY_SPRITES;
+}
+
+// With byte masks the keyed copy is the rule itself: the row's bytes that
+// differ from the key are stored and no other, so the back buffer is never
+// read. A third faster than the merge on the sprites measured. Both rows of a
+// turn are loaded before either is stored: the stores touch only the back
+// buffer, which is never read here.
+MASKS_FUNCTION inline void KeyedRowsMasked(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* src, ptrdiff_t srcStep,
+                                           int32_t width, int32_t rows, uint8_t key) {
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+    const __mmask32 row = static_cast<__mmask32>((uint64_t{1} << width) - 1);
+    int32_t r = 0;
+    for (; r + 2 <= rows; r += 2, dst += 2 * dstStep, src += 2 * srcStep) {
+        const __m256i a = Load32(src), b = Load32(src + srcStep);
+        _mm256_mask_storeu_epi8(dst, _mm256_mask_cmpneq_epi8_mask(row, a, keys), a);
+        _mm256_mask_storeu_epi8(dst + dstStep, _mm256_mask_cmpneq_epi8_mask(row, b, keys), b);
     }
-    const ptrdiff_t toStep = -static_cast<ptrdiff_t>(g_backBuffer.Stride());
-    const ptrdiff_t fromStep = -static_cast<ptrdiff_t>(background.Stride());
-    for (const POINT* place : PREVIOUS_PLACES) {
-        const POINT at = *place;
-        CopySquareRowsAvx2(g_backBuffer.PixelAt(at.x, at.y), toStep, background.PixelAt(at.x, at.y), fromStep,
-                           DIRTY_SQUARE);
+    if (r < rows) {
+        const __m256i a = Load32(src);
+        _mm256_mask_storeu_epi8(dst, _mm256_mask_cmpneq_epi8_mask(row, a, keys), a);
     }
-    if (!DrawInBlocks(g_playerMalletSprite, toStep)) return 0;
-    if (!DrawInBlocks(g_comMalletSprite, toStep)) return 1;
-    if (!DrawInBlocks(g_puckSprite, toStep)) return 2;
+}
+
+MASKS_FUNCTION inline bool DrawMasked(const SpriteSlot* slot) {
+    SpriteRows s{};
+    if (!PlaceInBlocks(slot, s)) return false;
+    if (s.rows > 0)
+        KeyedRowsMasked(s.to, -static_cast<ptrdiff_t>(g_backBuffer.Stride()), s.from, s.fromStep, s.width, s.rows,
+                        s.key);
+    return true;
+}
+
+MASKS_FUNCTION int32_t CopyDirtyFrameMasked(const CDibSurface& background) {
+    RestoreSquaresAvx2(background);
+    if (!DrawMasked(g_playerMalletSprite)) return 0;
+    if (!DrawMasked(g_comMalletSprite)) return 1;
+    if (!DrawMasked(g_puckSprite)) return 2;
     return DIRTY_SPRITES;
 }
 #endif
@@ -352,8 +432,10 @@ AVX2_FUNCTION int32_t CopyDirtyFrameAvx2(const CDibSurface& background) {
 
 int32_t CopyDirtyFrame(const CDibSurface& background) {
 #if VELMORA_AVX2
-    if (!g_hasAvx2 || !background.HasPicture() || !g_backBuffer.HasPicture() || !g_spriteList.images) return -1;
-    return CopyDirtyFrameAvx2(background);
+    if (!UsesAvx2() || !background.HasPicture() || !g_backBuffer.HasPicture() || !g_spriteList.images ||
+        !SquaresInside(background))
+        return -1;
+    return g_form == ROW_COPY_MASKS ? CopyDirtyFrameMasked(background) : CopyDirtyFrameAvx2(background);
 #else
     (void)background;
     return -1;

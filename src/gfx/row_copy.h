@@ -30,6 +30,15 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count);
 // A plain copy of count bytes in wide blocks, for the same reason.
 void CopyBytes(uint8_t* to, const uint8_t* from, size_t count);
 
+// The forms of the copies, each wider than the one before: plain rows, AVX2
+// blocks of 32 bytes, and those with AVX-512's byte masks (for the dirty
+// frame's sprites). The copies take the widest the processor has; a test
+// takes each in turn.
+enum RowCopyForm : int32_t { ROW_COPY_PLAIN, ROW_COPY_AVX2, ROW_COPY_MASKS };
+RowCopyForm WidestRowCopyForm();
+// Takes form, or the widest the processor has when form is wider; returns the form taken.
+RowCopyForm UseRowCopyForm(RowCopyForm form);
+
 // The game sprites a dirty frame draws: the two mallets and the puck.
 constexpr int32_t DIRTY_SPRITES = 3;
 

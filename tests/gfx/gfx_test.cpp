@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace gfx_test;
@@ -172,7 +173,32 @@ TEST_F(Gdi, PaletteEntriesAreTheQuadsTurnedRound) {
 
 // ---- sprites ---------------------------------------------------------------
 
-TEST(KeyedRow, MatchesThePlainRuleForEveryLengthAndAlignment) {
+// The copies in each form the processor has, from plain rows to the widest.
+class InEveryForm : public ::testing::TestWithParam<RowCopyForm> {
+protected:
+    void SetUp() override {
+        if (GetParam() > WidestRowCopyForm()) GTEST_SKIP() << "the processor lacks this form";
+        UseRowCopyForm(GetParam());
+    }
+    void TearDown() override { UseRowCopyForm(WidestRowCopyForm()); }
+};
+
+std::string FormName(const ::testing::TestParamInfo<RowCopyForm>& info) {
+    switch (info.param) {
+    case ROW_COPY_PLAIN:
+        return "Plain";
+    case ROW_COPY_AVX2:
+        return "Avx2";
+    case ROW_COPY_MASKS:
+        return "Masks";
+    }
+    return "Unknown";
+}
+
+using KeyedRow = InEveryForm;
+INSTANTIATE_TEST_SUITE_P(Forms, KeyedRow, ::testing::Values(ROW_COPY_PLAIN, ROW_COPY_AVX2, ROW_COPY_MASKS), FormName);
+
+TEST_P(KeyedRow, MatchesThePlainRuleForEveryLengthAndAlignment) {
     std::mt19937 random(7);
     // How often a byte is the key: never, always, one in three, one in eight,
     // a keyed run of 11 bytes (a sprite's transparent corner) before opaque
@@ -210,7 +236,10 @@ TEST(KeyedRow, MatchesThePlainRuleForEveryLengthAndAlignment) {
     }
 }
 
-TEST(PlainRows, CopyEveryLengthWithEachRowsOwnStepAndNothingPast) {
+using PlainRows = InEveryForm;
+INSTANTIATE_TEST_SUITE_P(Forms, PlainRows, ::testing::Values(ROW_COPY_PLAIN, ROW_COPY_AVX2, ROW_COPY_MASKS), FormName);
+
+TEST_P(PlainRows, CopyEveryLengthWithEachRowsOwnStepAndNothingPast) {
     constexpr ptrdiff_t STEP = 90;
     std::mt19937 random(3);
     for (int32_t width = 0; width <= 72; ++width)
@@ -251,7 +280,23 @@ protected:
     }
 };
 
-TEST_F(Scene, EveryFrameIsDrawnAsThePlainPerPixelRule) {
+// The composition in each form of the copies the processor has.
+class SceneInEveryForm : public Scene, public ::testing::WithParamInterface<RowCopyForm> {
+protected:
+    void SetUp() override {
+        Scene::SetUp();
+        if (GetParam() > WidestRowCopyForm()) GTEST_SKIP() << "the processor lacks this form";
+        UseRowCopyForm(GetParam());
+    }
+    void TearDown() override {
+        UseRowCopyForm(WidestRowCopyForm());
+        Scene::TearDown();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Forms, SceneInEveryForm, ::testing::Values(ROW_COPY_PLAIN, ROW_COPY_AVX2, ROW_COPY_MASKS),
+                         FormName);
+
+TEST_P(SceneInEveryForm, EveryFrameIsDrawnAsThePlainPerPixelRule) {
     struct Key {
         uint8_t key;
         unsigned seed;
@@ -281,7 +326,7 @@ TEST_F(Scene, EveryFrameIsDrawnAsThePlainPerPixelRule) {
 // of many sizes, narrower than a copy block among them, where the block of one
 // row reaches into the next; then whole and dirty frames of the back buffer.
 // Every pixel is the plain rule's, drawn in order.
-TEST_F(Scene, RandomLayoutsAreDrawnAsThePlainPerPixelRule) {
+TEST_P(SceneInEveryForm, RandomLayoutsAreDrawnAsThePlainPerPixelRule) {
     std::mt19937 random(17);
     const Picture sheet = Snapshot(g_images[0]);
     const auto somewhere = [&](int32_t size, int32_t frameSize) {
@@ -379,7 +424,7 @@ TEST_F(Scene, AFullFrameShowsTheBackgroundAndEverySpriteByPriority) {
     ExpectWindowShows(expected);
 }
 
-TEST_F(Scene, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
+TEST_P(SceneInEveryForm, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
     InsertMatchSprites();
     ComposeFrame();
     Present(dc);
@@ -435,7 +480,7 @@ TEST_F(Scene, ADirtyFrameTouchesOnlyTheGameSpritesSquares) {
     }
 }
 
-TEST_F(Scene, AnOverlappingPuckIsUnderTheMalletInFullFramesAndOverItInDirtyOnes) {
+TEST_P(SceneInEveryForm, AnOverlappingPuckIsUnderTheMalletInFullFramesAndOverItInDirtyOnes) {
     InsertMatchSprites();
     g_puckSprite->x = g_comMalletSprite->x;
     g_puckSprite->y = g_comMalletSprite->y;
