@@ -105,29 +105,12 @@ private:
 
 Box Square(POINT at) { return {at.x, at.y, at.x + DIRTY_SQUARE, at.y + DIRTY_SQUARE}; }
 
-// The runs of a dirty square are narrower than the blocks SameBytes compares
-// at once, and what is left of a block would go to the runtime's byte by byte
-// compare: such runs go 8 bytes a step here.
-bool SameRun(const uint8_t* a, const uint8_t* b, int32_t count) {
-    if (count >= 64) return SameBytes(a, b, static_cast<size_t>(count));
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        if (x != y) return false;
-    }
-    for (; i < count; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // The columns [from, to) of row y inside [left, right) that differ from what
 // the window shows; false when none does.
 bool RowChange(int32_t y, int32_t left, int32_t right, int32_t& from, int32_t& to) {
     const uint8_t* now = g_backBuffer.PixelAt(0, y);
     const uint8_t* shown = g_shown[y];
-    if (SameRun(now + left, shown + left, right - left)) return false;
+    if (SameBytes(now + left, shown + left, static_cast<size_t>(right - left))) return false;
     from = left;
     while (now[from] == shown[from]) ++from;
     to = right;
@@ -165,7 +148,7 @@ bool UnchangedOutside(const Box& b, const Box& o, const Box& n) {
                 x = n.right;
             } else {
                 const int32_t end = RunEnd(o, n, x, y, b.right);
-                if (!SameRun(now + x, g_shown[y] + x, end - x)) return false;
+                if (!SameBytes(now + x, g_shown[y] + x, static_cast<size_t>(end - x))) return false;
                 x = end;
             }
         }

@@ -232,6 +232,22 @@ void CopySquareRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_
 
 namespace {
 
+// What is left after the wide blocks, 8 bytes a step: the runtime's compare
+// goes byte by byte on some systems, and the runs of a dirty square are
+// mostly such a rest.
+bool SameTail(const uint8_t* a, const uint8_t* b, size_t count) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) return false;
+    }
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 #if VELMORA_AVX2
 AVX2_FUNCTION bool SameBytesAvx2(const uint8_t* a, const uint8_t* b, size_t count) {
     size_t i = 0;
@@ -240,7 +256,7 @@ AVX2_FUNCTION bool SameBytesAvx2(const uint8_t* a, const uint8_t* b, size_t coun
                                               _mm256_cmpeq_epi8(Load32(a + i + 32), Load32(b + i + 32)));
         if (static_cast<uint32_t>(_mm256_movemask_epi8(same)) != ~0u) return false;
     }
-    return std::memcmp(a + i, b + i, count - i) == 0;
+    return SameTail(a + i, b + i, count - i);
 }
 
 AVX2_FUNCTION void CopyBytesAvx2(uint8_t* to, const uint8_t* from, size_t count) {
@@ -271,7 +287,7 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t count) {
         if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x0, y0), _mm_cmpeq_epi8(x1, y1))) != 0xFFFF) return false;
     }
 #endif
-    return std::memcmp(a + i, b + i, count - i) == 0;
+    return SameTail(a + i, b + i, count - i);
 }
 
 void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
