@@ -2,7 +2,8 @@
 # Processor time of the real program under Wine on a virtual display, as a
 # percentage of one core: CPU time over wall time of each process over a
 # stretch of play, in a stopped rally (nothing moves) and in a running one
-# (the mallet swung across the rink, the rally started again after each goal). Xvfb and wineserver are counted on their own lines.
+# (the mallet swung across the rink, the rally started again after each goal).
+# Xvfb and wineserver are counted on their own lines.
 # The processor time is the scheduler's count in nanoseconds where the kernel
 # has it (/proc/PID/task/*/schedstat), else the clock ticks of /proc/PID/stat.
 #   bench/wine_cpu.sh [path/to/velmora.exe] [seconds]
