@@ -2,10 +2,11 @@
 // script giving the same match to the last bit.
 #include "physics_fixture.h"
 
+#include "game/trace.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -26,25 +27,6 @@ private:
     uint32_t m_state;
 };
 
-class TraceHash {
-public:
-    void Add(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        Add(bits);
-    }
-    void Add(uint64_t v) {
-        for (int k = 0; k < 8; ++k) {
-            m_hash ^= (v >> (8 * k)) & 0xFF;
-            m_hash *= 1099511628211ull;
-        }
-    }
-    uint64_t Value() const { return m_hash; }
-
-private:
-    uint64_t m_hash = 14695981039346656037ull;
-};
-
 struct Summary {
     uint64_t hash = 0;
     int32_t goals[3] = {};
@@ -54,25 +36,6 @@ struct Summary {
     int32_t restHomes = 0;
     int32_t failures = 0;
 };
-
-void HashState(TraceHash& h) {
-    const CMallet* mallets[] = {&g_playerMallet, &g_comMallet};
-    h.Add(g_puck.x);
-    h.Add(g_puck.y);
-    h.Add(g_puck.vx);
-    h.Add(g_puck.vy);
-    for (const CMallet* m : mallets) {
-        h.Add(m->rawX);
-        h.Add(m->rawY);
-        h.Add(m->x);
-        h.Add(m->y);
-        h.Add(m->vx);
-        h.Add(m->vy);
-    }
-    h.Add(static_cast<uint64_t>(g_goal) | static_cast<uint64_t>(g_pendingSound) << 8 |
-          static_cast<uint64_t>(g_matchObject.contactCooldown) << 16 | static_cast<uint64_t>(g_jamCount) << 24 |
-          static_cast<uint64_t>(static_cast<uint32_t>(g_restCount)) << 32);
-}
 
 // Fails the test at the first broken invariant of a run, and counts them.
 #define CHECK_INVARIANT(cond)                                                         \
@@ -91,7 +54,7 @@ protected:
         clientOrigin = {120, 80};
         Script script(seed);
         Summary s;
-        TraceHash hash;
+        CTraceHash hash;
         int32_t hold = 0, mode = 0;
         int32_t tx = 170, ty = 389;
         for (int32_t step = 0; step < steps; ++step) {
@@ -132,7 +95,7 @@ protected:
             const double x0 = g_puck.x, y0 = g_puck.y;
             g_pendingSound = 0;
             g_matchObject.Step();
-            HashState(hash);
+            HashMatchState(hash);
 
             s.hits += g_pendingSound == SE_HIT;
             s.walls += g_pendingSound == SE_WALL;
