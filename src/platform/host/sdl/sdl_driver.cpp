@@ -1,7 +1,9 @@
 #include "sdl_driver.h"
 
-#include "platform/host/controls.h"
-#include "platform/host/internal.h"
+#include "platform/host/core/compose.h"
+#include "platform/host/core/cursor.h"
+#include "platform/host/core/state.h"
+#include "platform/host/core/window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,8 +47,6 @@ LANGID UiLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
 namespace {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-bool IsTopLevel(const Window* w) { return !(w->style & WS_CHILD); }
 
 Window* MainWindow() {
     Window* w = S().mainWindow;
@@ -456,7 +456,7 @@ void Driver::Compose(Uint32* pixels, int pitch) {
         for (int y = 0; y < CLIENT_H; ++y) std::memset(reinterpret_cast<Uint8*>(pixels) + y * pitch, 0, CLIENT_W * 4);
     const POINT base = Base();
     for (const auto& w : S().windows) {
-        if (w->destroyed || !w->visible || !IsTopLevel(w.get())) continue;
+        if (w->destroyed || !w->visible || !detail::IsTopLevel(w.get())) continue;
         if (w.get() == main) {
             Blit(w->screen.data(), w->screenW, w->screenH, 0, 0, pixels, pitch);
             continue;

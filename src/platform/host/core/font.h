@@ -1,8 +1,10 @@
-// Dialog text of the host stand-in: a Japanese font found through fontconfig,
-// opened with SDL_ttf, drawn into a window's recorded 24-bit screen.
+// Dialog text: the font a template names (the model), and the backend that
+// measures and draws its glyphs into a window's recorded 24-bit screen.
 #pragma once
 
-#include "internal.h"
+#include "platform/host/winapi.h"
+
+#include <cstdint>
 
 #include <string>
 
@@ -23,6 +25,8 @@ TextFont FontOfTemplate(const std::string& typeface, int pointSize);
 struct TextSize {
     int width = 0, height = 0;
 };
+
+// ---- the backend ---------------------------------------------------------------
 
 // Width and height in pixels of one line of UTF-8 text; 0 x 0 without a font.
 TextSize MeasureText(const TextFont& font, const std::string& text);

@@ -1,70 +1,25 @@
-// Classic dialog painting, at 1:1 pixels: shapes are drawn pixel by pixel
-// with no smoothing, so they stay crisp at every integer scale.
-#include "controls.h"
+// Buttons and static texts: what a click, the space bar and BM_ messages do
+// to a button, and the classic look they are painted in, at 1:1 pixels:
+// shapes are drawn pixel by pixel with no smoothing, so they stay crisp at
+// every integer scale.
+#include "platform/host/core/controls.h"
 
-#include "font.h"
+#include "platform/host/core/canvas.h"
+#include "platform/host/core/dc.h"
+#include "platform/host/core/font.h"
+#include "platform/host/core/state.h"
+#include "platform/host/core/window.h"
 
 #include <algorithm>
 
 namespace host::detail {
 namespace {
 
-// The classic colour scheme.
-constexpr uint32_t FACE = 0xC0C0C0;
-constexpr uint32_t HIGHLIGHT = 0xFFFFFF;
-constexpr uint32_t LIGHT = 0xDFDFDF;
-constexpr uint32_t SHADOW = 0x808080;
-constexpr uint32_t DARK = 0x000000;
-constexpr uint32_t TEXT = 0x000000;
-constexpr uint32_t WINDOW = 0xFFFFFF;
-constexpr uint32_t CAPTION = 0x000080;
-constexpr uint32_t CAPTION_TEXT = 0xFFFFFF;
-constexpr uint32_t INACTIVE_CAPTION = 0x808080;
-constexpr uint32_t INACTIVE_CAPTION_TEXT = 0xC0C0C0;
-
 // The radio button's round box, and the gap between it and its text.
 constexpr int RADIO_SIZE = 12;
 constexpr int RADIO_TEXT_GAP = 4;
 // Where a group box's caption starts when it is not centred.
 constexpr int GROUP_TEXT_LEFT = 8;
-
-// A pixel canvas: a window's client screen or a composed picture.
-struct Canvas : Pixels {
-    void Put(int x, int y, uint32_t color) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return;
-        const size_t at = static_cast<size_t>(y) * width + x;
-        pixels[at] = color;
-        if (drawn) drawn[at] = 1;
-    }
-    void Fill(int left, int top, int right, int bottom, uint32_t color) const {
-        for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
-            for (int x = std::max(0, left); x < std::min(width, right); ++x) Put(x, y, color);
-    }
-    // A one-pixel frame: top and left lines in one colour, bottom and right in the other.
-    void Edge(int left, int top, int right, int bottom, uint32_t topLeft, uint32_t bottomRight) const {
-        if (right <= left || bottom <= top) return;
-        for (int x = left; x < right; ++x) {
-            Put(x, top, topLeft);
-            Put(x, bottom - 1, bottomRight);
-        }
-        for (int y = top; y < bottom; ++y) {
-            Put(left, y, topLeft);
-            Put(right - 1, y, bottomRight);
-        }
-        Put(right - 1, top, bottomRight);
-        Put(left, bottom - 1, bottomRight);
-    }
-    // The focus mark: every other pixel of a frame.
-    void Dotted(int left, int top, int right, int bottom, uint32_t color) const {
-        if (right <= left || bottom <= top) return;
-        for (int x = left; x < right; ++x)
-            for (int y : {top, bottom - 1})
-                if ((x + y) % 2 == 0) Put(x, y, color);
-        for (int y = top; y < bottom; ++y)
-            for (int x : {left, right - 1})
-                if ((x + y) % 2 == 0) Put(x, y, color);
-    }
-};
 
 Canvas ScreenOf(Window* w) { return {{w->screen.data(), w->drawn.data(), w->screenW, w->screenH}}; }
 
@@ -202,48 +157,6 @@ void PaintStatic(Window* w) {
     DrawText(c, font, w->title, x, 0, TEXT, ClientRect(w));
 }
 
-// ---- the outer frame ---------------------------------------------------------
-
-void PaintCaptionFrame(const Canvas& c, const Window* w) {
-    c.Fill(0, 0, c.width, c.height, FACE);
-    c.Edge(0, 0, c.width, c.height, LIGHT, DARK);
-    c.Edge(1, 1, c.width - 1, c.height - 1, HIGHLIGHT, SHADOW);
-    const bool active = S().active == w;
-    const int top = FRAME_BORDER, bottom = FRAME_BORDER + CAPTION_HEIGHT - 1;
-    c.Fill(FRAME_BORDER, top, c.width - FRAME_BORDER, bottom, active ? CAPTION : INACTIVE_CAPTION);
-}
-
-void PaintFrame(const Canvas& c, const Window* w) {
-    if ((w->style & WS_CAPTION) == WS_CAPTION) {
-        PaintCaptionFrame(c, w);
-        TextFont font;
-        font.bold = true;
-        const TextSize size = MeasureText(font, w->title);
-        const int y = FRAME_BORDER + (CAPTION_HEIGHT - 1 - size.height) / 2;
-        const RECT clip = {FRAME_BORDER + 2, FRAME_BORDER, c.width - FRAME_BORDER - 2,
-                           FRAME_BORDER + CAPTION_HEIGHT - 1};
-        DrawText(c, font, w->title, FRAME_BORDER + 3, y, S().active == w ? CAPTION_TEXT : INACTIVE_CAPTION_TEXT, clip);
-    } else if (w->style & (WS_BORDER | WS_DLGFRAME)) {
-        c.Edge(0, 0, c.width, c.height, DARK, DARK);
-    }
-}
-
-// Copies what a window drew, and then its children, at (x, y) of the
-// picture; each is clipped to its parent's client area.
-void ComposeClient(const Window* w, const Canvas& into, int x, int y, RECT clip, bool opaque) {
-    clip = {std::max<LONG>(clip.left, x), std::max<LONG>(clip.top, y), std::min<LONG>(clip.right, x + w->screenW),
-            std::min<LONG>(clip.bottom, y + w->screenH)};
-    for (int py = clip.top; py < clip.bottom; ++py)
-        for (int px = clip.left; px < clip.right; ++px) {
-            const size_t at = static_cast<size_t>(py - y) * w->screenW + (px - x);
-            if (opaque || w->drawn[at]) into.Put(px, py, w->screen[at]);
-        }
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-        const Window* child = *it;
-        if (!child->destroyed && child->visible) ComposeClient(child, into, x + child->x, y + child->y, clip, false);
-    }
-}
-
 }  // namespace
 
 bool LooksDefault(const Window* button) {
@@ -282,41 +195,106 @@ LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return 0;
 }
 
-void ComposeWindow(const Window* w, bool withFrame, std::vector<uint32_t>* pixels, int* width, int* height) {
-    const POINT client = ClientOrigin(w);
-    POINT outer = {w->x, w->y};
-    if (w->parent) {
-        const POINT p = ClientOrigin(w->parent);
-        outer = {outer.x + p.x, outer.y + p.y};
+DWORD ButtonType(const Window* w) { return w->style & BS_TYPEMASK; }
+
+bool IsButton(const Window* w) {
+    std::string c = w->className;
+    for (char& ch : c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return c == "BUTTON";
+}
+
+// The button that holds the mouse between a press and its release.
+Window*& Captured() {
+    static Window* w = nullptr;
+    return w;
+}
+
+bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+namespace {
+
+// An auto radio button takes the check mark of its group: the controls from
+// the nearest WS_GROUP at or before it to the next WS_GROUP.
+void CheckInGroup(Window* button) {
+    const std::vector<Window*>& siblings = button->parent->children;
+    const auto at = std::find(siblings.begin(), siblings.end(), button);
+    auto first = at;
+    while (first != siblings.begin() && !((*first)->style & WS_GROUP)) --first;
+    auto last = at + 1;
+    while (last != siblings.end() && !((*last)->style & WS_GROUP)) ++last;
+    for (auto it = first; it != last; ++it)
+        if (*it != button && IsButton(*it) && ButtonType(*it) == BS_AUTORADIOBUTTON && (*it)->checked)
+            Send(*it, BM_SETCHECK, BST_UNCHECKED, 0);
+    Send(button, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+}  // namespace
+
+void Clicked(Window* button) {
+    if (ButtonType(button) == BS_AUTORADIOBUTTON) CheckInGroup(button);
+    Send(button->parent, WM_COMMAND, MAKEWPARAM(button->id, BN_CLICKED), reinterpret_cast<LPARAM>(ToHandle(button)));
+}
+
+namespace {
+
+// An owner-drawn button asks its parent to draw it into a device context of its own.
+void DrawOwnerDrawn(Window* button) {
+    HDC dc = GetDC(ToHandle(button));
+    DRAWITEMSTRUCT item = {};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(button->id);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = ToHandle(button);
+    item.hDC = dc;
+    item.rcItem = {0, 0, button->width, button->height};
+    Send(button->parent, WM_DRAWITEM, static_cast<WPARAM>(button->id), reinterpret_cast<LPARAM>(&item));
+    ReleaseDC(ToHandle(button), dc);
+}
+
+}  // namespace
+
+// The window procedure of every BUTTON control made from a template or on its own.
+LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    switch (message) {
+    case BM_GETCHECK:
+        return w->checked;
+    case BM_SETCHECK:
+        if (w->checked != static_cast<UINT>(wParam)) Invalidate(w);
+        w->checked = static_cast<UINT>(wParam);
+        return 0;
+    case BM_CLICK:
+        Send(w, WM_LBUTTONDOWN, 0, 0);
+        Send(w, WM_LBUTTONUP, 0, 0);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        Captured() = w;
+        w->pushed = true;
+        Invalidate(w);
+        MoveFocus(w);
+        return 0;
+    case WM_LBUTTONUP: {
+        if (Captured() != w) return 0;
+        Captured() = nullptr;
+        w->pushed = false;
+        Invalidate(w);
+        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+        if (Contains({0, 0, w->width, w->height}, x, y)) Clicked(w);
+        return 0;
     }
-    const int offsetX = withFrame ? client.x - outer.x : 0, offsetY = withFrame ? client.y - outer.y : 0;
-    *width = withFrame ? w->width : w->screenW;
-    *height = withFrame ? w->height : w->screenH;
-    pixels->assign(static_cast<size_t>(*width) * *height, 0);
-    const Canvas canvas = {{pixels->data(), nullptr, *width, *height}};
-    if (withFrame) PaintFrame(canvas, w);
-    ComposeClient(w, canvas, offsetX, offsetY, {0, 0, *width, *height}, true);
+    case WM_PAINT:
+        w->needsPaint = false;
+        w->needsErase = false;
+        if (ButtonType(w) == BS_OWNERDRAW)
+            DrawOwnerDrawn(w);
+        else
+            PaintButton(w);
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
 }
 
 }  // namespace host::detail
-
-using namespace host::detail;
-
-namespace host {
-
-void WindowImage(HWND window, bool withFrame, std::vector<uint32_t>* pixels, int* width, int* height) {
-    *width = *height = 0;
-    pixels->clear();
-    if (Window* w = FromHandle(window)) ComposeWindow(w, withFrame, pixels, width, height);
-}
-
-bool SaveWindowPng(HWND window, bool withFrame, const std::string& path) {
-    std::vector<uint32_t> pixels;
-    int width, height;
-    WindowImage(window, withFrame, &pixels, &width, &height);
-    return WritePng(pixels, width, height, path);
-}
-
-bool OpenDialogFonts(std::string* problem) { return OpenFonts(problem); }
-
-}  // namespace host

@@ -1,6 +1,9 @@
 // Resources of the host stand-in, read from the compiled resource file (.res)
 // that the resource compiler makes from the program's resource script.
-#include "internal.h"
+#include "platform/host/core/resources.h"
+
+#include "platform/host/core/state.h"
+#include "platform/host/host.h"
 
 #include <algorithm>
 #include <cctype>
@@ -215,4 +218,11 @@ LPVOID LockResource(HGLOBAL data) {
 DWORD SizeofResource(HMODULE, HRSRC resource) {
     if (!resource) return 0;
     return static_cast<DWORD>(reinterpret_cast<Resource*>(resource)->data.size());
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    static int icon;
+    if (!instance) return reinterpret_cast<HICON>(&icon);  // a system icon
+    // An icon resource is a group entry (type 14) naming its images.
+    return FindResourceA(instance, name, MAKEINTRESOURCEA(14)) ? reinterpret_cast<HICON>(&icon) : nullptr;
 }

@@ -1,9 +1,9 @@
-// Dialog text: fontconfig finds a font with Japanese coverage of the kind the
+// The font backend of dialog text: fontconfig finds a font with Japanese coverage of the kind the
 // template names, SDL_ttf opens it at each pixel size asked for.
 //
 // Text is smoothed and fully hinted: at the templates' 11 pixels the Mincho
 // kanji stay legible that way, where one-bit glyphs lose their strokes.
-#include "font.h"
+#include "platform/host/core/font.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -107,19 +107,7 @@ TTF_Font* FontFor(const TextFont& font) {
     return opened;
 }
 
-bool IsMincho(const std::string& face) {
-    return face.find("明朝") != std::string::npos || face.find("Mincho") != std::string::npos ||
-           face.find("Serif") != std::string::npos || face.find("Times") != std::string::npos;
-}
-
 }  // namespace
-
-TextFont FontOfTemplate(const std::string& typeface, int pointSize) {
-    TextFont font;
-    font.kind = IsMincho(typeface) ? FaceKind::MINCHO : FaceKind::GOTHIC;
-    font.pixels = std::max(1, (pointSize * 96 + 36) / 72);
-    return font;
-}
 
 bool OpenFonts(std::string* problem) {
     SearchFiles();

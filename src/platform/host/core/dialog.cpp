@@ -1,7 +1,6 @@
-// Modal dialogs of the host stand-in: templates read from the compiled
-// resources, controls made from them, the button behaviour a dialog relies on
-// (clicks, auto radio groups, the default push button, owner drawing) and the
-// modal loop with Enter and Escape.
+// Modal dialogs: controls made from a template, the dialog's keyboard and
+// mouse (Tab and Shift+Tab between tab stops, arrows within a group, Enter,
+// Escape and the space bar), placing it on the screen and the modal loop.
 //
 // Dialog units become pixels through the template font's base units. So that
 // the layout does not depend on the fonts a machine has, they come from a
@@ -9,13 +8,15 @@
 // 15 % leading, and half as wide on average. At 96 DPI, 8 and 9 point give base
 // units of 6 x 12 and 7 x 14. Tests that compare positions go through
 // MapDialogRect, so they hold for any font. The texts themselves are drawn
-// with a real font (font.cpp), and the keyboard moves as in a Windows dialog:
-// Tab and Shift+Tab between tab stops, arrows within a group, Enter, Escape
-// and the space bar.
-#include "controls.h"
-#include "driver.h"
-#include "font.h"
-#include "internal.h"
+// by the font backend.
+#include "platform/host/core/controls.h"
+#include "platform/host/core/dialog_template.h"
+#include "platform/host/core/font.h"
+#include "platform/host/core/message_queue.h"
+#include "platform/host/core/state.h"
+#include "platform/host/core/window.h"
+#include "platform/host/driver.h"
+#include "platform/host/host.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,212 +25,6 @@
 
 namespace host::detail {
 namespace {
-
-// Base units of a template without DS_SETFONT (the system font).
-constexpr int SYSTEM_BASE_X = 8;
-constexpr int SYSTEM_BASE_Y = 16;
-constexpr WORD EXTENDED_SIGNATURE = 0xFFFF;
-constexpr ULONG_PTR TEMPLATE_TYPE = 5;
-
-// ---- the template records, as the resource compiler writes them ------------
-#pragma pack(push, 2)
-struct DlgTemplate {
-    DWORD style;
-    DWORD exStyle;
-    WORD count;
-    short x, y, cx, cy;
-};
-struct DlgItemTemplate {
-    DWORD style;
-    DWORD exStyle;
-    short x, y, cx, cy;
-    WORD id;
-};
-struct DlgTemplateEx {
-    WORD version;
-    WORD signature;
-    DWORD helpId;
-    DWORD exStyle;
-    DWORD style;
-    WORD count;
-    short x, y, cx, cy;
-};
-struct DlgItemTemplateEx {
-    DWORD helpId;
-    DWORD exStyle;
-    DWORD style;
-    short x, y, cx, cy;
-    DWORD id;
-};
-#pragma pack(pop)
-static_assert(sizeof(DlgTemplate) == 18, "classic dialog header is 18 bytes");
-static_assert(sizeof(DlgItemTemplate) == 18, "classic item header is 18 bytes");
-static_assert(sizeof(DlgTemplateEx) == 26, "extended dialog header is 26 bytes");
-static_assert(sizeof(DlgItemTemplateEx) == 24, "extended item header is 24 bytes");
-
-struct ItemSpec {
-    DWORD style = 0, exStyle = 0;
-    RECT units = {};  // x, y, width, height in dialog units
-    int id = 0;
-    std::string className;
-    std::string text;
-};
-
-struct DialogLayout {
-    DWORD style = 0, exStyle = 0;
-    RECT units = {};
-    std::string className;
-    std::string title;
-    int pointSize = 0;
-    std::string typeface;
-    std::vector<ItemSpec> items;
-};
-
-void PutUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// Bounded reading of a template; any read past its end marks it broken.
-class TemplateReader {
-public:
-    TemplateReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool Ok() const { return m_ok; }
-
-    template <class T>
-    T Record() {
-        T value = {};
-        if (Take(sizeof(T))) std::memcpy(&value, m_data + m_at - sizeof(T), sizeof(T));
-        return value;
-    }
-    WORD Word() { return Record<WORD>(); }
-    BYTE Byte() { return Record<BYTE>(); }
-    void AlignDword() { Take(((m_at + 3) & ~size_t(3)) - m_at); }
-    void Skip(size_t n) { Take(n); }
-
-    // A zero-terminated UTF-16 string, as the process code page (UTF-8) sees it.
-    std::string String() {
-        std::string out;
-        for (;;) {
-            const WORD c = Word();
-            if (!m_ok || c == 0) return out;
-            uint32_t code = c;
-            if (c >= 0xD800 && c < 0xDC00) {
-                const WORD low = Word();
-                code = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            }
-            PutUtf8(out, code);
-        }
-    }
-    // A string, or 0xFFFF and an ordinal (given back as "#n"); 0 alone is empty.
-    std::string StringOrOrdinal() {
-        const WORD first = Word();
-        if (first == 0) return std::string();
-        if (first == 0xFFFF) {
-            std::string ordinal(1, '#');
-            ordinal += std::to_string(Word());
-            return ordinal;
-        }
-        m_at -= sizeof(WORD);
-        return String();
-    }
-
-private:
-    bool Take(size_t n) {
-        if (!m_ok || n > m_size - m_at) {
-            m_ok = false;
-            return false;
-        }
-        m_at += n;
-        return true;
-    }
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-    bool m_ok = true;
-};
-
-RECT Units(short x, short y, short cx, short cy) { return {x, y, cx, cy}; }
-
-// The predefined control classes that a template names by ordinal.
-std::string ClassOfOrdinal(const std::string& name) {
-    static const char* const NAMES[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
-    if (name.size() < 2 || name[0] != '#') return name;
-    const int ordinal = std::atoi(name.c_str() + 1);
-    return ordinal >= 0x80 && ordinal <= 0x85 ? NAMES[ordinal - 0x80] : name;
-}
-
-void ReadItems(TemplateReader& r, bool extended, int count, DialogLayout& layout) {
-    for (int i = 0; i < count && r.Ok(); ++i) {
-        r.AlignDword();
-        ItemSpec item;
-        if (extended) {
-            const auto h = r.Record<DlgItemTemplateEx>();
-            item.style = h.style;
-            item.exStyle = h.exStyle;
-            item.units = Units(h.x, h.y, h.cx, h.cy);
-            item.id = static_cast<int>(h.id);
-        } else {
-            const auto h = r.Record<DlgItemTemplate>();
-            item.style = h.style;
-            item.exStyle = h.exStyle;
-            item.units = Units(h.x, h.y, h.cx, h.cy);
-            item.id = static_cast<short>(h.id);  // a WORD id of 0xFFFF is -1
-        }
-        item.className = ClassOfOrdinal(r.StringOrOrdinal());
-        item.text = r.StringOrOrdinal();
-        r.Skip(r.Word());  // creation data for the control
-        layout.items.push_back(item);
-    }
-}
-
-// Reads a classic (DLGTEMPLATE) or extended (DLGTEMPLATEEX) template.
-bool ParseTemplate(const uint8_t* data, size_t size, DialogLayout& layout) {
-    TemplateReader r(data, size);
-    const auto probe = TemplateReader(data, size).Record<DlgTemplateEx>();
-    const bool extended = size >= sizeof(DlgTemplateEx) && probe.version == 1 && probe.signature == EXTENDED_SIGNATURE;
-    int count = 0;
-    if (extended) {
-        const auto h = r.Record<DlgTemplateEx>();
-        layout.style = h.style;
-        layout.exStyle = h.exStyle;
-        layout.units = Units(h.x, h.y, h.cx, h.cy);
-        count = h.count;
-    } else {
-        const auto h = r.Record<DlgTemplate>();
-        layout.style = h.style;
-        layout.exStyle = h.exStyle;
-        layout.units = Units(h.x, h.y, h.cx, h.cy);
-        count = h.count;
-    }
-    r.StringOrOrdinal();  // menu: dialogs here have none
-    layout.className = r.StringOrOrdinal();
-    layout.title = r.String();
-    if (layout.style & DS_SETFONT) {
-        layout.pointSize = r.Word();
-        if (extended) {
-            r.Word();  // weight
-            r.Byte();  // italic
-            r.Byte();  // character set
-        }
-        layout.typeface = r.String();
-    }
-    ReadItems(r, extended, count, layout);
-    return r.Ok();
-}
 
 // ---- dialogs and their controls --------------------------------------------
 struct Dialog {
@@ -251,12 +46,6 @@ Dialog* DialogOf(Window* w) {
     return it == Dialogs().end() ? nullptr : &it->second;
 }
 
-// The button that holds the mouse between a press and its release.
-Window*& Captured() {
-    static Window* w = nullptr;
-    return w;
-}
-
 // Rounds half away from zero, as MulDiv does.
 int MulDivRound(int value, int numerator, int denominator) {
     const long long p = static_cast<long long>(value) * numerator;
@@ -266,14 +55,6 @@ int MulDivRound(int value, int numerator, int denominator) {
 RECT ToPixels(const Dialog& d, const RECT& units) {
     return {MulDivRound(units.left, d.baseX, 4), MulDivRound(units.top, d.baseY, 8),
             MulDivRound(units.right, d.baseX, 4), MulDivRound(units.bottom, d.baseY, 8)};
-}
-
-DWORD ButtonType(const Window* w) { return w->style & BS_TYPEMASK; }
-
-bool IsButton(const Window* w) {
-    std::string c = w->className;
-    for (char& ch : c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return c == "BUTTON";
 }
 
 // Group boxes and plain static texts let clicks through to what lies beneath.
@@ -286,96 +67,12 @@ bool TakesClicks(const Window* w) {
 // Client rectangle of a child in its parent's client coordinates.
 RECT ChildRect(const Window* child) { return {child->x, child->y, child->x + child->width, child->y + child->height}; }
 
-bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 // The first control in template order (the top of the Z order) under a point.
 Window* ControlAt(Window* dialog, int x, int y) {
     for (Window* c : dialog->children)
         if (TakesClicks(c) && Contains(ChildRect(c), x, y)) return c;
     return nullptr;
 }
-
-// An auto radio button takes the check mark of its group: the controls from
-// the nearest WS_GROUP at or before it to the next WS_GROUP.
-void CheckInGroup(Window* button) {
-    const std::vector<Window*>& siblings = button->parent->children;
-    const auto at = std::find(siblings.begin(), siblings.end(), button);
-    auto first = at;
-    while (first != siblings.begin() && !((*first)->style & WS_GROUP)) --first;
-    auto last = at + 1;
-    while (last != siblings.end() && !((*last)->style & WS_GROUP)) ++last;
-    for (auto it = first; it != last; ++it)
-        if (*it != button && IsButton(*it) && ButtonType(*it) == BS_AUTORADIOBUTTON && (*it)->checked)
-            Send(*it, BM_SETCHECK, BST_UNCHECKED, 0);
-    Send(button, BM_SETCHECK, BST_CHECKED, 0);
-}
-
-void Clicked(Window* button) {
-    if (ButtonType(button) == BS_AUTORADIOBUTTON) CheckInGroup(button);
-    Send(button->parent, WM_COMMAND, MAKEWPARAM(button->id, BN_CLICKED), reinterpret_cast<LPARAM>(ToHandle(button)));
-}
-
-// An owner-drawn button asks its parent to draw it into a device context of its own.
-void DrawOwnerDrawn(Window* button) {
-    HDC dc = GetDC(ToHandle(button));
-    DRAWITEMSTRUCT item = {};
-    item.CtlType = ODT_BUTTON;
-    item.CtlID = static_cast<UINT>(button->id);
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = ToHandle(button);
-    item.hDC = dc;
-    item.rcItem = {0, 0, button->width, button->height};
-    Send(button->parent, WM_DRAWITEM, static_cast<WPARAM>(button->id), reinterpret_cast<LPARAM>(&item));
-    ReleaseDC(ToHandle(button), dc);
-}
-
-}  // namespace
-
-// The window procedure of every BUTTON control made from a template or on its own.
-LRESULT CALLBACK DialogButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = FromHandle(hwnd);
-    if (!w) return 0;
-    switch (message) {
-    case BM_GETCHECK:
-        return w->checked;
-    case BM_SETCHECK:
-        if (w->checked != static_cast<UINT>(wParam)) Invalidate(w);
-        w->checked = static_cast<UINT>(wParam);
-        return 0;
-    case BM_CLICK:
-        Send(w, WM_LBUTTONDOWN, 0, 0);
-        Send(w, WM_LBUTTONUP, 0, 0);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        Captured() = w;
-        w->pushed = true;
-        Invalidate(w);
-        MoveFocus(w);
-        return 0;
-    case WM_LBUTTONUP: {
-        if (Captured() != w) return 0;
-        Captured() = nullptr;
-        w->pushed = false;
-        Invalidate(w);
-        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-        if (Contains({0, 0, w->width, w->height}, x, y)) Clicked(w);
-        return 0;
-    }
-    case WM_PAINT:
-        w->needsPaint = false;
-        w->needsErase = false;
-        if (ButtonType(w) == BS_OWNERDRAW)
-            DrawOwnerDrawn(w);
-        else
-            PaintButton(w);
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-}
-
-namespace {
 
 LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
@@ -774,3 +471,9 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     *rect = ToPixels(*d, *rect);
     return TRUE;
 }
+
+namespace host {
+
+void SetDialogDriver(DialogDriver driver) { S().dialogDriver = std::move(driver); }
+
+}  // namespace host

@@ -1,14 +1,17 @@
-// Windows, messages, timers, the cursor and window device contexts of the host stand-in.
-#include "controls.h"
-#include "driver.h"
-#include "internal.h"
+// Windows: classes, creation and destruction, place and size, visibility,
+// activation and the keyboard focus, and the queries tests make of them.
+#include "platform/host/core/window.h"
+
+#include "platform/host/core/controls.h"
+#include "platform/host/core/dc.h"
+#include "platform/host/core/message_queue.h"
+#include "platform/host/core/state.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 namespace host::detail {
-namespace {
 
 std::string Upper(const char* s) {
     std::string u(s ? s : "");
@@ -17,6 +20,8 @@ std::string Upper(const char* s) {
 }
 
 bool IsTopLevel(const Window* w) { return !(w->style & WS_CHILD); }
+
+namespace {
 
 // Thickness of the frame on each side, and the caption above the client area.
 void FrameOf(const Window* w, int* border, int* caption) {
@@ -29,78 +34,6 @@ void FrameOf(const Window* w, int* border, int* caption) {
     } else if (w->style & (WS_BORDER | WS_DLGFRAME)) {
         *border = 1;
     }
-}
-
-bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
-    if (filter && m.hwnd != filter) return false;
-    if (lo == 0 && hi == 0) return true;
-    return m.message >= lo && m.message <= hi;
-}
-
-MSG Make(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m = {};
-    m.hwnd = ToHandle(w);
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = Clock();
-    m.pt = S().cursor;
-    return m;
-}
-
-Window* PaintPending() {
-    for (auto& w : S().windows)
-        if (!w->destroyed && w->visible && w->needsPaint) return w.get();
-    return nullptr;
-}
-
-Timer* DueTimer() {
-    const DWORD now = Clock();
-    Timer* best = nullptr;
-    for (Timer& t : S().timers)
-        if (static_cast<int32_t>(now - t.due) >= 0 && (!best || static_cast<int32_t>(t.due - best->due) < 0)) best = &t;
-    return best;
-}
-
-// The next message in the system's order: posted, quit, paint, timer.
-bool Next(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
-    State& s = S();
-    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
-        if (!Matches(*it, filter, lo, hi)) continue;
-        *out = *it;
-        if (remove) {
-            s.queue.erase(it);
-            if ((out->message == WM_KEYDOWN || out->message == WM_KEYUP) && out->wParam < 256)
-                s.keyDown[out->wParam] = out->message == WM_KEYDOWN;
-        }
-        return true;
-    }
-    if (s.quitPosted && !filter) {
-        *out = Make(nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0);
-        if (remove) s.quitPosted = false;
-        return true;
-    }
-    if (Window* w = PaintPending()) {
-        MSG m = Make(w, WM_PAINT, 0, 0);
-        if (Matches(m, filter, lo, hi)) {
-            *out = m;
-            return true;  // stays until the window is validated
-        }
-    }
-    if (Timer* t = DueTimer()) {
-        MSG m = Make(t->window, WM_TIMER, t->id, 0);
-        if (Matches(m, filter, lo, hi)) {
-            *out = m;
-            if (remove) t->due = Clock() + std::max<UINT>(t->elapse, 1);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Available() {
-    MSG m;
-    return Next(&m, nullptr, 0, 0, false);
 }
 
 }  // namespace
@@ -192,44 +125,6 @@ void EraseToBackground(Window* w) {
     Changed(w);
 }
 
-bool MessageAvailable() { return Available(); }
-
-DWORD UntilNextTimer(DWORD timeout) {
-    const DWORD now = Clock();
-    DWORD wait = timeout;
-    for (const Timer& t : S().timers) {
-        const DWORD until = static_cast<int32_t>(t.due - now) > 0 ? t.due - now : 0;
-        wait = std::min(wait, until);
-    }
-    return wait;
-}
-
-Window* TopWindowAt(POINT p) {
-    auto& windows = S().windows;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        Window* w = it->get();
-        if (w->destroyed || !w->visible || !IsTopLevel(w)) continue;
-        const POINT o = ClientOrigin(w);
-        int cx, cy;
-        ClientSize(w, &cx, &cy);
-        if (p.x >= o.x && p.y >= o.y && p.x < o.x + cx && p.y < o.y + cy) return w;
-    }
-    return nullptr;
-}
-
-void CursorOver(Window* w) {
-    Window*& tracked = S().mouseTracked;
-    if (!tracked || tracked == w) return;
-    PostMessageA(ToHandle(tracked), WM_MOUSELEAVE, 0, 0);
-    tracked = nullptr;
-}
-
-bool WaitForMessage(DWORD timeout) {
-    if (Available()) return true;
-    host::CurrentDriver().WaitForInput(timeout);
-    return Available();
-}
-
 }  // namespace host::detail
 
 using namespace host::detail;
@@ -259,40 +154,6 @@ std::vector<HWND> Children(HWND hwnd) {
         for (Window* c : w->children)
             if (!c->destroyed) children.push_back(ToHandle(c));
     return children;
-}
-
-void MoveCursorToClient(HWND hwnd, int x, int y) {
-    Window* w = FromHandle(hwnd);
-    if (!w) return;
-    const POINT o = ClientOrigin(w);
-    S().cursor = {o.x + x, o.y + y};
-    CursorOver(TopWindowAt(S().cursor));
-    int cx, cy;
-    ClientSize(w, &cx, &cy);
-    // The system sends a window no mouse move from outside its client area.
-    if (x >= 0 && y >= 0 && x < cx && y < cy) PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-}
-
-// Input, unlike a posted message, never reaches a disabled window: a click on
-// it is lost and a key goes to the window that has the focus instead.
-void ClickClient(HWND hwnd, int x, int y) {
-    MoveCursorToClient(hwnd, x, y);
-    Window* w = FromHandle(hwnd);
-    if (!w || !w->enabled) return;
-    PostMessageA(hwnd, WM_LBUTTONDOWN, 1, MAKELPARAM(x, y));
-    PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-void PressKey(HWND hwnd, WPARAM key) {
-    Window* w = FromHandle(hwnd);
-    if (w && !w->enabled && S().focus) w = S().focus;
-    if (w) PostMessageA(ToHandle(w), WM_KEYDOWN, key, 1);
-}
-
-void ReleaseKey(HWND hwnd, WPARAM key) {
-    Window* w = FromHandle(hwnd);
-    if (w && !w->enabled && S().focus) w = S().focus;
-    if (w) PostMessageA(ToHandle(w), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
 }  // namespace host
@@ -454,8 +315,6 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() { return ToHandle(S().focus); }
 HWND GetActiveWindow() { return ToHandle(S().active); }
 
-int ShowCursor(BOOL show) { return show ? ++S().cursorCount : --S().cursorCount; }
-
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     Window* w = FromHandle(hwnd);
     if (!w || !rect) return FALSE;
@@ -513,35 +372,6 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
     return TRUE;
 }
 
-BOOL GetCursorPos(LPPOINT point) {
-    if (!point) return FALSE;
-    *point = S().cursor;
-    return TRUE;
-}
-
-BOOL SetCursorPos(int x, int y) {
-    S().cursor = {x, y};
-    CursorOver(TopWindowAt(S().cursor));
-    return TRUE;
-}
-
-// A window not under the cursor gets its WM_MOUSELEAVE at once. One window at
-// a time is tracked: the cursor is over one window at a time.
-BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
-    if (!track || track->cbSize != sizeof *track || (track->dwFlags & ~(TME_LEAVE | TME_CANCEL)) != 0) return FALSE;
-    Window* w = FromHandle(track->hwndTrack);
-    if (!w) return FALSE;
-    State& s = S();
-    if (track->dwFlags & TME_CANCEL) {
-        if ((track->dwFlags & TME_LEAVE) && s.mouseTracked == w) s.mouseTracked = nullptr;
-        return TRUE;
-    }
-    if (!(track->dwFlags & TME_LEAVE)) return TRUE;
-    s.mouseTracked = w;
-    CursorOver(TopWindowAt(s.cursor));
-    return TRUE;
-}
-
 int GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
     Window* w = FromHandle(hwnd);
     if (!w || !text || maxCount <= 0) return 0;
@@ -586,140 +416,4 @@ HWND GetParent(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (!w) return nullptr;
     return ToHandle(w->parent ? w->parent : w->owner);
-}
-
-BOOL PeekMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi, UINT remove) {
-    if (!msg) return FALSE;
-    return Next(msg, filter, lo, hi, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
-}
-
-BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
-    if (!msg) return -1;
-    while (!Next(msg, filter, lo, hi, true)) WaitForMessage(INFINITE);
-    return msg->message == WM_QUIT ? FALSE : TRUE;
-}
-
-BOOL TranslateMessage(const MSG*) { return FALSE; }
-
-LRESULT DispatchMessageA(const MSG* msg) {
-    if (!msg) return 0;
-    Window* w = FromHandle(msg->hwnd);
-    if (!w) return 0;
-    const LRESULT result = Send(w, msg->message, msg->wParam, msg->lParam);
-    // A paint left unvalidated by the procedure would come back at once.
-    if (msg->message == WM_PAINT && w->needsPaint) DefWindowProcA(msg->hwnd, WM_PAINT, 0, 0);
-    return result;
-}
-
-BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = FromHandle(hwnd);
-    if (hwnd && !w) return FALSE;
-    S().queue.push_back(Make(w, message, wParam, lParam));
-    return TRUE;
-}
-
-LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Send(FromHandle(hwnd), message, wParam, lParam);
-}
-
-void PostQuitMessage(int exitCode) {
-    S().quitPosted = true;
-    S().quitCode = exitCode;
-}
-
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD) {
-    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
-}
-
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD ms, DWORD, DWORD) {
-    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
-}
-
-namespace {
-
-bool HasOwnDC(const Window* w) {
-    const auto found = S().classes.find(Upper(w->className.c_str()));
-    return found != S().classes.end() && (found->second.style & CS_OWNDC) != 0;
-}
-
-}  // namespace
-
-namespace host::detail {
-
-void FreeOwnDC(Window* w) {
-    DC* dc = FromHandle(w->ownDC);
-    w->ownDC = nullptr;
-    if (!dc) return;
-    auto& dcs = S().dcs;
-    dcs.erase(std::find_if(dcs.begin(), dcs.end(), [dc](const auto& p) { return p.get() == dc; }));
-}
-
-}  // namespace host::detail
-
-// A window of a CS_OWNDC class gets the same device context every time, with
-// whatever was selected into it kept; other windows get a fresh one.
-HDC GetDC(HWND hwnd) {
-    Window* w = FromHandle(hwnd);
-    if (hwnd && !w) return nullptr;
-    if (w && w->ownDC) return w->ownDC;
-    auto dc = std::make_unique<DC>();
-    dc->window = w;
-    dc->fromGetDC = true;
-    dc->ownedByWindow = w && HasOwnDC(w);
-    HDC h = ToHandle(dc.get());
-    S().dcs.push_back(std::move(dc));
-    if (w && S().dcs.back()->ownedByWindow) w->ownDC = h;
-    return h;
-}
-
-// Releasing a window's own device context succeeds and keeps it.
-int ReleaseDC(HWND, HDC hdc) {
-    DC* dc = FromHandle(hdc);
-    if (!dc || !dc->fromGetDC) return 0;
-    if (dc->ownedByWindow) return 1;
-    auto& dcs = S().dcs;
-    dcs.erase(std::find_if(dcs.begin(), dcs.end(), [dc](const auto& p) { return p.get() == dc; }));
-    return 1;
-}
-
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-    static int icon;
-    if (!instance) return reinterpret_cast<HICON>(&icon);  // a system icon
-    // An icon resource is a group entry (type 14) naming its images.
-    return FindResourceA(instance, name, MAKEINTRESOURCEA(14)) ? reinterpret_cast<HICON>(&icon) : nullptr;
-}
-
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
-    static int cursor;
-    return reinterpret_cast<HCURSOR>(&cursor);
-}
-
-HGDIOBJ GetStockObject(int) {
-    static int stock;
-    return &stock;
-}
-
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC) {
-    Window* w = FromHandle(hwnd);
-    if (!w) return 0;
-    State& s = S();
-    for (Timer& t : s.timers) {
-        if (t.window == w && t.id == id) {
-            t.elapse = elapse;
-            t.due = Clock() + elapse;
-            return id;
-        }
-    }
-    s.timers.push_back({w, id, elapse, Clock() + elapse});
-    return id;
-}
-
-BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    Window* w = FromHandle(hwnd);
-    auto& timers = S().timers;
-    const auto it =
-        std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == w && t.id == id; });
-    if (it == timers.end()) return FALSE;
-    timers.erase(it);
-    return TRUE;
 }

@@ -1,8 +1,8 @@
 // The test driver: the clock moves only when the test or a wait moves it,
 // input comes from the test, screens stay in each window's pixels and sounds
 // are recorded, so whole matches run deterministically in milliseconds.
-#include "driver.h"
-#include "internal.h"
+#include "platform/host/core/state.h"
+#include "platform/host/driver.h"
 
 namespace host::detail {
 namespace {

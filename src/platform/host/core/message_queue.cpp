@@ -1,0 +1,139 @@
+// The message queue: posted messages, then the quit, paint and timer messages
+// the system makes when they are due, in the system's order; the readers and
+// the waits.
+#include "platform/host/core/message_queue.h"
+
+#include "platform/host/core/state.h"
+#include "platform/host/core/timer.h"
+#include "platform/host/core/window.h"
+#include "platform/host/driver.h"
+
+#include <algorithm>
+
+namespace host::detail {
+namespace {
+
+bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
+    if (filter && m.hwnd != filter) return false;
+    if (lo == 0 && hi == 0) return true;
+    return m.message >= lo && m.message <= hi;
+}
+
+MSG Make(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m = {};
+    m.hwnd = ToHandle(w);
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = Clock();
+    m.pt = S().cursor;
+    return m;
+}
+
+Window* PaintPending() {
+    for (auto& w : S().windows)
+        if (!w->destroyed && w->visible && w->needsPaint) return w.get();
+    return nullptr;
+}
+
+// The next message in the system's order: posted, quit, paint, timer.
+bool Next(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+    State& s = S();
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (!Matches(*it, filter, lo, hi)) continue;
+        *out = *it;
+        if (remove) {
+            s.queue.erase(it);
+            if ((out->message == WM_KEYDOWN || out->message == WM_KEYUP) && out->wParam < 256)
+                s.keyDown[out->wParam] = out->message == WM_KEYDOWN;
+        }
+        return true;
+    }
+    if (s.quitPosted && !filter) {
+        *out = Make(nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0);
+        if (remove) s.quitPosted = false;
+        return true;
+    }
+    if (Window* w = PaintPending()) {
+        MSG m = Make(w, WM_PAINT, 0, 0);
+        if (Matches(m, filter, lo, hi)) {
+            *out = m;
+            return true;  // stays until the window is validated
+        }
+    }
+    if (Timer* t = DueTimer()) {
+        MSG m = Make(t->window, WM_TIMER, t->id, 0);
+        if (Matches(m, filter, lo, hi)) {
+            *out = m;
+            if (remove) t->due = Clock() + std::max<UINT>(t->elapse, 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Available() {
+    MSG m;
+    return Next(&m, nullptr, 0, 0, false);
+}
+
+}  // namespace
+
+bool MessageAvailable() { return Available(); }
+
+bool WaitForMessage(DWORD timeout) {
+    if (Available()) return true;
+    host::CurrentDriver().WaitForInput(timeout);
+    return Available();
+}
+
+}  // namespace host::detail
+
+using namespace host::detail;
+
+BOOL PeekMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi, UINT remove) {
+    if (!msg) return FALSE;
+    return Next(msg, filter, lo, hi, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
+    if (!msg) return -1;
+    while (!Next(msg, filter, lo, hi, true)) WaitForMessage(INFINITE);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg) return 0;
+    Window* w = FromHandle(msg->hwnd);
+    if (!w) return 0;
+    const LRESULT result = Send(w, msg->message, msg->wParam, msg->lParam);
+    // A paint left unvalidated by the procedure would come back at once.
+    if (msg->message == WM_PAINT && w->needsPaint) DefWindowProcA(msg->hwnd, WM_PAINT, 0, 0);
+    return result;
+}
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (hwnd && !w) return FALSE;
+    S().queue.push_back(Make(w, message, wParam, lParam));
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Send(FromHandle(hwnd), message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    S().quitPosted = true;
+    S().quitCode = exitCode;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD) {
+    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+}
+
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD ms, DWORD, DWORD) {
+    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+}

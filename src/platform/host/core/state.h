@@ -1,0 +1,83 @@
+// The one state of the stand-in: everything host::Reset puts back.
+#pragma once
+
+#include "platform/host/core/dc.h"
+#include "platform/host/core/menu.h"
+#include "platform/host/core/timer.h"
+#include "platform/host/core/window.h"
+#include "platform/host/host.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host::detail {
+
+// This executable's own path in Windows form (backslashes): the program
+// directory is then the build folder, where the round files and the help are
+// copied beside the programs.
+std::string OwnPath();
+
+struct State {
+    DWORD now = 0;
+    DWORD timeLimit = 600000;
+    DWORD timeLimitFrom = 0;
+    bool timedOut = false;
+    IdleHook idleHook;
+    std::string modulePath = OwnPath();
+    std::string commandLine = '"' + OwnPath() + '"';
+    UINT codePage = 65001;
+    LANGID uiLanguage = 0x0411;  // Japanese
+    UINT waveDevices = 1;
+    std::map<std::string, int> failNext;
+
+    std::vector<std::unique_ptr<Window>> windows;  // the live ones
+    // Destroyed windows stay allocated, so that no later window gets the
+    // handle of an old one; their pixels are given back.
+    std::vector<std::unique_ptr<Window>> destroyedWindows;
+    std::vector<Window*> classesOrder;
+    std::map<std::string, WNDCLASSEXA> classes;
+    std::deque<MSG> queue;
+    bool quitPosted = false;
+    int quitCode = 0;
+    Window* active = nullptr;
+    Window* focus = nullptr;
+    bool keyDown[256] = {};  // keys as the last message taken from the queue left them
+    Window* mainWindow = nullptr;
+    POINT cursor = {0, 0};
+    Window* mouseTracked = nullptr;  // the window that asked for WM_MOUSELEAVE
+    int cursorCount = 0;
+    std::vector<Timer> timers;
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;  // the system's, and that of new windows
+    bool hasDpiForWindow = true;
+    RECT workArea = {0, 0, 1024, 768};  // the test driver's monitor
+    std::vector<std::unique_ptr<Menu>> menus;
+
+    std::vector<std::unique_ptr<DC>> dcs;
+    std::vector<std::unique_ptr<GdiObject>> gdiObjects;
+    int blitCount = 0;
+
+    std::vector<SoundCall> soundCalls;
+    std::vector<HelpCall> helpCalls;
+    DialogDriver dialogDriver;
+
+    int comInits = 0;
+    DWORD comFlags = 0;
+};
+
+State& S();
+
+// True, once, when a test asked the next call of this name to fail.
+bool ConsumeFailure(const char* call);
+
+// Keeps a new GDI object until DeleteObject.
+template <class T>
+T* Track(std::unique_ptr<T> object) {
+    T* raw = object.get();
+    S().gdiObjects.push_back(std::move(object));
+    return raw;
+}
+
+}  // namespace host::detail
