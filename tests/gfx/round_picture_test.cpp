@@ -99,7 +99,8 @@ TEST_F(RoundPicture, PastesIntoTheRinkAndTakesPaletteEntries138To237) {
         const std::string name = "data" + std::to_string(salt) + ".dat";
         Write(folder + "/" + name, RoundFileBytes(salt, CornerValues, ROUND_FILE_SIZE + 100 * (salt - 1)));
         const int objects = host::LiveGdiObjects();
-        HBITMAP oldBackBuffer = g_backBuffer.bitmap;
+        // Marks in the old back buffer: the new one must not show them.
+        std::memset(g_backBuffer.bits, 7, 600 * 440);
 
         ASSERT_EQ(LoadRoundPicture(dc, name.c_str(), 1), 1);
         EXPECT_EQ(g_appDir, dir);
@@ -123,11 +124,22 @@ TEST_F(RoundPicture, PastesIntoTheRinkAndTakesPaletteEntries138To237) {
         EXPECT_EQ(std::memcmp(&g_palette.logPalette.entries[0], &before, sizeof before), 0);
 
         // A new, blank back buffer in place of the old; no handle is left behind.
-        EXPECT_NE(g_backBuffer.bitmap, nullptr);
-        EXPECT_NE(g_backBuffer.bitmap, oldBackBuffer);
+        // Its handle may well be the old one's (the allocator reuses the
+        // place): what shows it is new is that it takes the colours of this
+        // round's entries, which a section only does when made after the change.
+        ASSERT_NE(g_backBuffer.bitmap, nullptr);
         EXPECT_EQ(std::count(g_backBuffer.bits, g_backBuffer.bits + 600 * 440, 0), 600 * 440);
         EXPECT_EQ(host::LiveGdiObjects(), objects);
         EXPECT_EQ(g_palette.savedPalette, nullptr);
+        HWND window = CreateWindowExA(0, "STATIC", "", WS_VISIBLE, 0, 0, 600, 440, nullptr, nullptr, nullptr, nullptr);
+        HDC windowDC = GetDC(window);
+        for (int k : {0, 99}) {
+            *g_backBuffer.PixelAt(k, 0) = static_cast<uint8_t>(138 + k);
+            ASSERT_EQ(g_backBuffer.Blit(windowDC, 0, 0, 0, 0, 0, 0), 1);
+            EXPECT_EQ(GetPixel(windowDC, k, 0), ColorOf(RoundQuad(k, salt))) << "entry " << 138 + k;
+        }
+        ReleaseDC(window, windowDC);
+        DestroyWindow(window);
     }
 }
 
