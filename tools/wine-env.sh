@@ -10,15 +10,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 77 140); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-      VELMORA_XVFB_PID=$!
-      export DISPLAY=:$n
-      for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-      break
-    fi
-  done
+  # shellcheck source=tools/display.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+  velmora_display 1024x768x24 || return 1
 fi
 
 # The prefix's background services start here, with no terminal or pipe of

@@ -2,18 +2,13 @@
 
 VELMORA_TITLE="Tundrel 「 ヴェルモラ 」"
 
-# start_display WIDTH HEIGHT: a display of its own (Xvfb picks a free number),
+# shellcheck source=tools/display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/display.sh"
+
+# start_display WIDTH HEIGHT: a display of its own (see velmora_display),
 # ended by stop_display or when the script exits.
 start_display() {
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  VELMORA_XVFB_PID=$!
-  local n
-  read -r n <"$fifo"
-  rm -f "$fifo"
-  export DISPLAY=":$n"
+  velmora_display "$1x$2x24" || fail "no virtual display"
   trap stop_display EXIT
 }
 

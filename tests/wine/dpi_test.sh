@@ -20,27 +20,15 @@ SHOTS=${VELMORA_SHOTS:-$PWD/dpi-wine}
 MENU_TITLE="ゲームメニュー"
 mkdir -p "$SHOTS"
 
-# open_display WxH: a display of that size of this script's own, as $DISPLAY.
-open_display() {
-  for n in $(seq 141 200); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=:$n
-      break
-    fi
-  done
-  for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1
-}
-
-open_display 1600x1200 || { echo "no display: skipped"; exit 77; }
+# shellcheck source=tools/display.sh
+. "$ROOT/tools/display.sh"
+velmora_display 1600x1200x24 || { echo "no display: skipped"; exit 77; }
 . "$ROOT/tools/wine-env.sh" "${WINEPREFIX:-$PWD/wine-prefix}-dpi"
 . "$HERE/lib.sh"
 
 finish() {
   wineserver -k >/dev/null 2>&1
-  kill "$XVFB_PID" 2>/dev/null
+  kill "$VELMORA_XVFB_PID" 2>/dev/null
 }
 trap finish EXIT
 
@@ -150,9 +138,9 @@ menu_lines() {
 # The small screen: the same prefix, still at 192 DPI, on a display of its own.
 wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
-kill "$XVFB_PID" 2>/dev/null
-wait "$XVFB_PID" 2>/dev/null
-open_display 1024x768 || fail "no 1024 x 768 display"
+kill "$VELMORA_XVFB_PID" 2>/dev/null
+wait "$VELMORA_XVFB_PID" 2>/dev/null
+velmora_display 1024x768x24 || fail "no 1024 x 768 display"
 wineserver -p >/dev/null 2>&1
 start_velmora "$EXE"
 main=$(wait_window "$VELMORA_TITLE" 30) || fail "small screen: no main window"
