@@ -208,7 +208,7 @@ void InitDefaults() {
     g_cursorPos = {0, 0};
     g_mouseDown = 0;
     g_mouseUp = 0;
-    g_comLevel = 2;
+    g_comLevel = DEFAULT_COM_LEVEL;
     g_gameSpeed = 2;
     g_matchLength = 1;
     g_gameState = GS_SPLASH;

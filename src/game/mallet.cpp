@@ -20,8 +20,9 @@ void ResetMallets() {
 }
 
 double ChaseSpeed(int32_t strength) {
-    if (strength < 1 || strength > COM_LEVELS) return DEFAULT_CHASE_SPEED;
-    return CHASE_SPEEDS[strength - 1];
+    for (const OpponentDef& o : OPPONENTS)
+        if (o.strength == strength) return o.chaseSpeed;
+    return Opponent(DEFAULT_COM_LEVEL).chaseSpeed;
 }
 
 void CMallet::SnapToTarget(int32_t tx, int32_t ty) {

@@ -9,12 +9,11 @@
 // The game speed factor on both mallets' velocities, by g_gameSpeed.
 constexpr double SPEED_FACTORS[GAME_SPEEDS] = {0.4, 0.6, 0.8, 1.0, 1.2};
 constexpr double DEFAULT_SPEED_FACTOR = 1.0;
-// The computer's chase speed by strength 1..COM_LEVELS (index strength - 1).
-constexpr double CHASE_SPEEDS[COM_LEVELS] = {1.0, 2.5, 5.0, 6.5, 7.5};
-constexpr double DEFAULT_CHASE_SPEED = 5.0;
 // Each velocity component of a mallet stays within -15..15.
 constexpr double MALLET_SPEED_LIMIT = 15;
 
+// The chase speed of the opponent of this strength; for a strength no
+// opponent has, the default opponent's.
 double ChaseSpeed(int32_t strength);
 
 class CMallet {

@@ -48,10 +48,7 @@ double CMatch::SpeedFactor() {
     return SPEED_FACTORS[g_gameSpeed];
 }
 
-int32_t CMatch::ComStrength() {
-    if (g_comLevel < 0 || g_comLevel >= COM_LEVELS) return 3;
-    return g_comLevel + 1;
-}
+int32_t CMatch::ComStrength() { return Opponent(g_comLevel).strength; }
 
 void BindMatch() {
     g_match = &g_matchObject;

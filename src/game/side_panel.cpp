@@ -15,7 +15,6 @@ const ButtonDef BUTTON_DEFS[BUTTON_COUNT] = {
     {456, 357, FRAME_NEW_GAME_LIT},
     {456, 393, FRAME_EXIT_LIT},
 };
-static_assert(FRAME_PORTRAITS == COM_LEVELS, "a portrait for every opponent");
 SpriteSlot* g_roundBannerSprite;
 SpriteSlot* g_portraitSprite;
 SpriteSlot* g_comLamps[MOST_POINTS_TO_WIN];
@@ -61,7 +60,7 @@ void OpenHelp() {
 int32_t CreateSidePanel() {
     g_taskList.Add(20, UpdateSidePanel);
     g_roundBannerSprite = InsertSprite(320, 173, FRAME_ROUND_BANNER + g_round);
-    g_portraitSprite = InsertSprite(332, 5, FRAME_PORTRAIT + g_comLevel);
+    g_portraitSprite = InsertSprite(332, 5, Opponent(g_comLevel).portraitFrame);
     for (int32_t i = 0; i < LampsPerRow(); ++i) {
         g_comLamps[i] = InsertSprite(LAMP_X + LAMP_STEP * i, COM_LAMP_Y, FRAME_LAMP_DARK);
         g_playerLamps[i] = InsertSprite(LAMP_X + LAMP_STEP * i, PLAYER_LAMP_Y, FRAME_LAMP_DARK);

@@ -10,8 +10,7 @@ constexpr int32_t FRAME_PLAYER_MALLET = 2;
 constexpr int32_t FRAME_COM_MALLET = 3;
 constexpr int32_t FRAME_LAMP_LIT = 4;
 constexpr int32_t FRAME_LAMP_DARK = 5;
-constexpr int32_t FRAME_PORTRAIT = 6;  // + opponent strength, weakest first
-constexpr int32_t FRAME_PORTRAITS = 5;
+constexpr int32_t FRAME_PORTRAIT = 6;  // the weakest opponent's; the opponent table names each one's
 constexpr int32_t FRAME_PAUSE_LABEL = 11;
 constexpr int32_t FRAME_SOUND_LIT = 12;
 constexpr int32_t FRAME_EXIT_LIT = 13;
@@ -24,7 +23,6 @@ constexpr int32_t FRAME_YOU_LOSE = 22;
 constexpr int32_t FRAME_YOU_WIN = 23;
 constexpr int32_t FRAME_COUNT = FRAME_YOU_WIN;
 
-static_assert(FRAME_PORTRAIT + FRAME_PORTRAITS == FRAME_PAUSE_LABEL, "the portraits fill the ids between");
 static_assert(FRAME_ROUND_BANNER + FRAME_ROUND_BANNERS == FRAME_GAME_OVER, "the banners fill the ids between");
 
 struct FrameDef {
@@ -36,7 +34,8 @@ struct FrameDef {
 };
 static_assert(sizeof(FrameDef) == 10, "five 16-bit fields");
 
-// Frames by id; entry FRAME_NONE is never drawn.
+// Frames by id; entry FRAME_NONE is never drawn. The asset tools read this
+// table from this file to draw the sprite sheet: keep its values plain numbers.
 inline constexpr FrameDef FRAME_DEFS[FRAME_COUNT + 1] = {
     {0, 0, 0, 0, 0},         // FRAME_NONE
     {0, 0, 0, 32, 32},       // FRAME_PUCK

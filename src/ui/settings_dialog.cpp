@@ -6,9 +6,10 @@
 
 namespace {
 
-// Each row holds one control per choice of its setting.
-static_assert(IDC_PORTRAIT_4 - IDC_PORTRAIT_0 + 1 == COM_LEVELS);
-static_assert(IDC_COM_LEVEL_4 - IDC_COM_LEVEL_0 + 1 == COM_LEVELS);
+// Each row holds one control per choice of its setting. The opponents' rows
+// grow with the opponent table, into the ids that follow them.
+static_assert(IDC_PORTRAIT_0 + COM_LEVELS <= IDC_COM_LEVEL_0, "the portraits' ids run into the strengths'");
+static_assert(IDC_COM_LEVEL_0 + COM_LEVELS <= IDC_SPEED_0, "the strengths' ids run into the speeds'");
 static_assert(IDC_SPEED_4 - IDC_SPEED_0 + 1 == GAME_SPEEDS);
 static_assert(IDC_LENGTH_2 - IDC_LENGTH_0 + 1 == MATCH_LENGTHS);
 
@@ -62,7 +63,7 @@ int32_t PortraitScale(const RECT& item, const FrameDef& f) {
 void DrawPortrait(const DRAWITEMSTRUCT& item) {
     const int32_t id = static_cast<int32_t>(item.CtlID);
     if (!InRow(id, IDC_PORTRAIT_0, COM_LEVELS)) return;
-    const FrameDef& f = FRAME_DEFS[FRAME_PORTRAIT + (id - IDC_PORTRAIT_0)];
+    const FrameDef& f = FRAME_DEFS[OPPONENTS[id - IDC_PORTRAIT_0].portraitFrame];
     DrawImageRegion(f.image, item.hDC, 0, 0, f.width, f.height, f.x, f.y, PortraitScale(item.rcItem, f));
 }
 

@@ -145,19 +145,21 @@ TEST_F(PlayerMallet, ResetPutsBothMalletsOnTheirEndLines) {
     }
 }
 
-TEST(MatchSettings, SpeedFactorAndStrengthFallBackOutOfRange) {
+TEST(MatchSettings, SpeedFactorStrengthAndPortraitFallBackOutOfRange) {
     const struct {
         int32_t setting;
         double factor;
         int32_t strength;
-    } cases[] = {{0, 0.4, 1}, {1, 0.6, 2}, {2, 0.8, 3},  {3, 1.0, 4},
-                 {4, 1.2, 5}, {5, 1.0, 3}, {-1, 1.0, 3}, {1000, 1.0, 3}};
+        int32_t portrait;
+    } cases[] = {{0, 0.4, 1, 6},  {1, 0.6, 2, 7}, {2, 0.8, 3, 8},  {3, 1.0, 4, 9},
+                 {4, 1.2, 5, 10}, {5, 1.0, 3, 8}, {-1, 1.0, 3, 8}, {1000, 1.0, 3, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         g_gameSpeed = c.setting;
         g_comLevel = c.setting;
         EXPECT_EQ(CMatch::SpeedFactor(), c.factor);
         EXPECT_EQ(CMatch::ComStrength(), c.strength);
+        EXPECT_EQ(Opponent(c.setting).portraitFrame, c.portrait);
     }
     g_gameSpeed = 2;
     g_comLevel = 2;

@@ -305,11 +305,26 @@ TEST(SidePanel, LampsPortraitAndSoundButtonFollowTheSettings) {
     for (const Case& c : {Case{0, 0, 1}, Case{4, 2, 0}, Case{2, 1, 1}}) {
         StartProgram({.comLevel = c.comLevel, .matchLength = c.matchLength, .soundOn = c.soundOn});
         Frame();
-        EXPECT_TRUE(ShowsFrame(FRAME_PORTRAIT + c.comLevel, 332, 5));
+        EXPECT_TRUE(ShowsFrame(OPPONENTS[c.comLevel].portraitFrame, 332, 5));
         ExpectLamps(POINTS_TO_WIN[c.matchLength], 0, 0);
         for (int i = POINTS_TO_WIN[c.matchLength]; i < 3; ++i)
             EXPECT_TRUE(ShowsBackground(332 + 16 * i, 77, 16, 16)) << "no lamp " << i;
         EXPECT_EQ(ShowsFrame(FRAME_SOUND_LIT, 456, 321), c.soundOn == 1);
+    }
+}
+
+// A setting that is no row of the opponent table plays the default opponent
+// (the computer's strength falls back the same way), and shows its portrait.
+TEST(SidePanel, ASettingOutsideTheOpponentsShowsTheDefaultPortrait) {
+    for (int32_t level : {-1, COM_LEVELS, 1000}) {
+        StartProgram({.comLevel = 0});
+        g_portraitSprite->frame = FRAME_NONE;  // the weakest's, which would cover the new one
+        g_comLevel = level;
+        CreateSidePanel();
+        ASSERT_NE(g_portraitSprite, nullptr);
+        EXPECT_EQ(g_portraitSprite->frame, OPPONENTS[DEFAULT_COM_LEVEL].portraitFrame) << level;
+        Frame();
+        EXPECT_TRUE(ShowsFrame(OPPONENTS[DEFAULT_COM_LEVEL].portraitFrame, 332, 5)) << level;
     }
 }
 

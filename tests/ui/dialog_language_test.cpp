@@ -4,6 +4,7 @@
 #include "ui/settings_dialog.h"
 
 #include "app/app.h"
+#include "game/settings.h"
 #include "platform/host/host.h"
 #include "resource.h"
 
@@ -70,12 +71,12 @@ struct Menu {
 // Every control the menu's procedure addresses, and START and EXIT.
 std::vector<int> AddressedIds() {
     std::vector<int> ids = {IDOK, IDCANCEL, IDC_SOUND_ON, IDC_SOUND_OFF};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < COM_LEVELS; ++k) {
         ids.push_back(IDC_PORTRAIT_0 + k);
         ids.push_back(IDC_COM_LEVEL_0 + k);
-        ids.push_back(IDC_SPEED_0 + k);
     }
-    for (int k = 0; k < 3; ++k) ids.push_back(IDC_LENGTH_0 + k);
+    for (int k = 0; k < GAME_SPEEDS; ++k) ids.push_back(IDC_SPEED_0 + k);
+    for (int k = 0; k < MATCH_LENGTHS; ++k) ids.push_back(IDC_LENGTH_0 + k);
     return ids;
 }
 

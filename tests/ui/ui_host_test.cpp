@@ -368,7 +368,7 @@ TEST_F(Menu, InTheGameFlowStartBeginsAMatchAndAnythingElseEndsTheProgram) {
         EXPECT_EQ(g_gameState, GS_PLAY) << c.name;
         if (!c.quits) {
             ASSERT_NE(g_portraitSprite, nullptr) << c.name;
-            EXPECT_EQ(g_portraitSprite->frame, FRAME_PORTRAIT + g_comLevel)
+            EXPECT_EQ(g_portraitSprite->frame, OPPONENTS[g_comLevel].portraitFrame)
                 << c.name << ": the match's opponent is the one chosen";
             EXPECT_NE(g_comLevel, 2) << c.name;
         }
@@ -393,11 +393,11 @@ protected:
         Ui::TearDown();
     }
 
-    // Where portrait k differs from frame 6 + k of the sprite sheet with each
+    // Where portrait k differs from opponent k's frame of the sprite sheet with each
     // pixel a scale x scale square, or is drawn beyond it; empty when it is right.
     static std::string PortraitFault(HWND dialog, int k, int scale = 1) {
         HWND control = GetDlgItem(dialog, IDC_PORTRAIT_0 + k);
-        const FrameDef& f = FRAME_DEFS[FRAME_PORTRAIT + k];
+        const FrameDef& f = FRAME_DEFS[OPPONENTS[k].portraitFrame];
         if (f.width != 64 || f.height != 64) return "frame is not 64 x 64";
         const int size = 64 * scale;
         for (int y = 0; y < host::ScreenHeight(control); ++y) {
@@ -417,8 +417,9 @@ TEST_F(Portraits, AreDrawnFromFramesSixToTenAndRedrawnWhenUncovered) {
     const int objects = host::LiveGdiObjects();
     std::vector<std::string> faults;
     auto check = [&](HWND d) {
-        for (int k = 0; k < 5; ++k) faults.push_back(PortraitFault(d, k));
+        for (int k = 0; k < COM_LEVELS; ++k) faults.push_back(PortraitFault(d, k));
     };
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(OPPONENTS[k].portraitFrame, FRAME_PORTRAIT + k) << OPPONENTS[k].name;
     Drive({[](HWND) {},
            [&](HWND d) {
                check(d);
@@ -429,7 +430,7 @@ TEST_F(Portraits, AreDrawnFromFramesSixToTenAndRedrawnWhenUncovered) {
                host::ClickControl(d, IDCANCEL);
            }});
     RunSettingsDialog(g_hWnd);
-    EXPECT_EQ(faults, std::vector<std::string>(10, ""));
+    EXPECT_EQ(faults, std::vector<std::string>(2 * COM_LEVELS, ""));
     EXPECT_EQ(host::LiveDCs(), dcs);
     EXPECT_EQ(host::LiveGdiObjects(), objects);
     EXPECT_EQ(g_palette.savedPalette, nullptr);
@@ -450,11 +451,11 @@ TEST_F(PortraitsAt192Dpi, AreDrawnTwiceAsLargeWithWholePixels) {
                MapDialogRect(d, &control);
                EXPECT_GE(control.right, 128);
                EXPECT_GE(control.bottom, 128);
-               for (int k = 0; k < 5; ++k) faults.push_back(PortraitFault(d, k, 2));
+               for (int k = 0; k < COM_LEVELS; ++k) faults.push_back(PortraitFault(d, k, 2));
                host::ClickControl(d, IDCANCEL);
            }});
     RunSettingsDialog(g_hWnd);
-    EXPECT_EQ(faults, std::vector<std::string>(5, ""));
+    EXPECT_EQ(faults, std::vector<std::string>(COM_LEVELS, ""));
 }
 
 // ---- the splash screens ------------------------------------------------------

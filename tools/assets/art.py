@@ -324,27 +324,44 @@ def banner(x, y, w, h, label, fill, fill_dark, outline, shadow, size=58, dx=0, d
     return b + '</g>'
 
 
+SHEET_W, SHEET_H = 528, 384
+
+
 def sprite_sheet():
+    """Every frame drawn where the game's frame table puts it, and each opponent's portrait
+    in the frame the opponent table gives it."""
     import portraits
+    import tables
+    frames = tables.frames()
+
+    def at(name):
+        return frames[tables.frame_id(name)]
+
     b = ""
-    b += disc_puck(0, 0)
-    b += disc_mallet(32, 0, "#b7bcc8", "#7c8396", "#eef1f7", BLUE, BLUE_LIGHT)
-    b += disc_mallet(64, 0, "#f58fb8", "#c4517f", "#ffd6e6", RED, RED_LIGHT)
-    b += lamp(96, 0, True) + lamp(96, 16, False)
-    for i, (px, py) in enumerate([(256, 0), (320, 0), (384, 0), (256, 64), (320, 64)]):
-        b += f'<g transform="translate({px},{py})">{portraits.PORTRAITS[i]}</g>'
-    b += button(0, 32, 128, 24, "PAUSE", "#ffa11a", "#ffc350", "#ffffff", outline="#7a3300", size=20)
-    b += lit_button(0, 64, "SOUND") + lit_button(0, 96, "EXIT")
-    b += lit_button(128, 32, "HELP") + lit_button(128, 64, "NEW GAME")
+    b += disc_puck(*at("FRAME_PUCK")[:2])
+    b += disc_mallet(*at("FRAME_PLAYER_MALLET")[:2], "#b7bcc8", "#7c8396", "#eef1f7", BLUE, BLUE_LIGHT)
+    b += disc_mallet(*at("FRAME_COM_MALLET")[:2], "#f58fb8", "#c4517f", "#ffd6e6", RED, RED_LIGHT)
+    b += lamp(*at("FRAME_LAMP_LIT")[:2], True) + lamp(*at("FRAME_LAMP_DARK")[:2], False)
+    for name, fid in tables.opponents():
+        if name not in portraits.PORTRAITS:
+            raise ValueError(f"no portrait of the opponent {name!r} in portraits.py")
+        px, py = frames[fid][:2]
+        b += f'<g transform="translate({px},{py})">{portraits.PORTRAITS[name]}</g>'
+    b += button(*at("FRAME_PAUSE_LABEL"), "PAUSE", "#ffa11a", "#ffc350", "#ffffff", outline="#7a3300", size=20)
+    for name, label in (("FRAME_SOUND_LIT", "SOUND"), ("FRAME_EXIT_LIT", "EXIT"), ("FRAME_HELP_LIT", "HELP"),
+                        ("FRAME_NEW_GAME_LIT", "NEW GAME")):
+        x, y, w, h = at(name)
+        b += lit_button(x, y, label, w, h)
     gold = (GOLD, GOLD_DARK, NAVY, "#000000")
     # The ROUND banners show at (320, 173) over the side panel's box at (330, 176), 264 x 58: the
     # lettering sits on the box's centre, a little smaller so the shadow clears its lower border.
-    for i, (bx, by) in enumerate([(0, 128), (0, 192), (0, 256), (0, 320), (264, 320)]):
-        b += banner(bx, by, 264, 64, f"ROUND {i + 1}", *gold, size=52, dx=10, dy=-1)
-    b += banner(264, 128, 240, 64, "GAME OVER", "#ff7a5a", "#e0283c", NAVY, "#000000")
-    b += banner(264, 192, 240, 64, "YOU LOSE", "#b9d4ff", "#6d8fd6", NAVY, "#000000")
-    b += banner(264, 256, 240, 64, "YOU WIN!!", "#fff27a", GOLD_DARK, "#b5172b", "#3a0610")
-    return svg(528, 384, b)
+    first = tables.frame_id("FRAME_ROUND_BANNER")
+    for i in range(tables.frame_id("FRAME_ROUND_BANNERS")):
+        b += banner(*frames[first + i], f"ROUND {i + 1}", *gold, size=52, dx=10, dy=-1)
+    b += banner(*at("FRAME_GAME_OVER"), "GAME OVER", "#ff7a5a", "#e0283c", NAVY, "#000000")
+    b += banner(*at("FRAME_YOU_LOSE"), "YOU LOSE", "#b9d4ff", "#6d8fd6", NAVY, "#000000")
+    b += banner(*at("FRAME_YOU_WIN"), "YOU WIN!!", "#fff27a", GOLD_DARK, "#b5172b", "#3a0610")
+    return svg(SHEET_W, SHEET_H, b)
 
 
 # ---------------------------------------------------------------- splash pictures

@@ -11,16 +11,10 @@ import struct
 import sys
 
 import imaging
+import tables
 
-# id: (x, y, w, h) of the frames in the sprite sheet.
-FRAMES = {
-    1: (0, 0, 32, 32), 2: (32, 0, 31, 31), 3: (64, 0, 31, 31), 4: (96, 0, 16, 16), 5: (96, 16, 16, 16),
-    6: (256, 0, 64, 64), 7: (320, 0, 64, 64), 8: (384, 0, 64, 64), 9: (256, 64, 64, 64), 10: (320, 64, 64, 64),
-    11: (0, 32, 128, 24), 12: (0, 64, 128, 32), 13: (0, 96, 128, 32), 14: (128, 32, 128, 32),
-    15: (128, 64, 128, 32), 16: (0, 128, 264, 64), 17: (0, 192, 264, 64), 18: (0, 256, 264, 64),
-    19: (0, 320, 264, 64), 20: (264, 320, 264, 64), 21: (264, 128, 240, 64), 22: (264, 192, 240, 64),
-    23: (264, 256, 240, 64),
-}
+# id: (x, y, w, h) of the frames in the sprite sheet, as the game reads them.
+FRAMES = tables.frames()
 KEY = 123
 
 
@@ -68,7 +62,7 @@ def compose_play(main, sheet, round_file):
     blit(3, 200, 40)             # computer's mallet
     blit(2, 120, 330)            # player's mallet
     blit(1, 288, 373)            # a puck in the bottom right corner
-    blit(8, 332, 5)
+    blit(tables.opponents()[2][1], 332, 5)  # the opponent at program start
     for i in range(3):
         blit(4 if i < 1 else 5, 332 + 16 * i, 77)
         blit(4 if i < 2 else 5, 332 + 16 * i, 389)

@@ -18,7 +18,7 @@ ROUND_COLOURS = 100
 def game_pictures():
     """The main screen and the sprite sheet, sharing one colour table."""
     main = imaging.render_svg(art.main_screen(), 600, 440)
-    sheet = imaging.render_svg(art.sprite_sheet(), 528, 384)
+    sheet = imaging.render_svg(art.sprite_sheet(), art.SHEET_W, art.SHEET_H)
     hist = imaging.histogram(main)
     imaging.histogram(sheet, into=hist)
     hist.pop((0, 0, 0), None)          # entry 0 is black already
@@ -32,7 +32,7 @@ def game_pictures():
     mapper = imaging.Mapper(table, used)
     main_px = imaging.to_indices(main, mapper)
     sheet_px = imaging.to_indices(sheet, mapper, key=KEY)
-    return (imaging.bmp8(600, 440, table, main_px), imaging.bmp8(528, 384, table, sheet_px))
+    return (imaging.bmp8(600, 440, table, main_px), imaging.bmp8(art.SHEET_W, art.SHEET_H, table, sheet_px))
 
 
 def own_table_picture(svg, width, height, slots=256):

@@ -103,4 +103,5 @@ ONI = frame("#3a0f3e", "#260827",
     f'<path d="M21,50 L25,50 L23,57 Z M39,50 L43,50 L41,57 Z" fill="#ffffff"/>'
     f'<path d="M27,54 L37,54" stroke="#7a0c14" stroke-width="1.5"/>')
 
-PORTRAITS = [CHICK, RABBIT, FOX, BEAR, ONI]
+# By the names of the opponent table (src/game/opponents.h), which places each one.
+PORTRAITS = {"chick": CHICK, "rabbit": RABBIT, "fox": FOX, "bear": BEAR, "oni": ONI}
