@@ -2,6 +2,7 @@
 // program reads them by. Pictures, sounds and the icon are read back as the
 // game reads them, through the resources of this executable; the round files
 // from beside it.
+#include "game/opponents.h"
 #include "gfx/scene.h"
 #include "platform/win32.h"
 #include "resource.h"
@@ -149,10 +150,12 @@ TEST(SpriteSheet, KeyColourIsTheTopLeftPixelAndFillsEverythingOutsideTheFrames) 
 enum class Shape { Disc, Banner, Opaque, Button };
 
 Shape ShapeOf(int frame) {
-    if (frame <= 5) return Shape::Disc;     // puck, mallets, lamps: discs
-    if (frame <= 10) return Shape::Opaque;  // portraits, also drawn without key in the settings menu
-    if (frame <= 15) return Shape::Button;  // lit buttons
-    return Shape::Banner;                   // lettering on the key colour
+    // Portraits are also drawn without the key, in the settings menu.
+    for (const OpponentDef& o : OPPONENTS)
+        if (frame == o.portraitFrame) return Shape::Opaque;
+    if (frame <= FRAME_LAMP_DARK) return Shape::Disc;  // puck, mallets, lamps: discs
+    if (frame >= FRAME_PAUSE_LABEL && frame <= FRAME_NEW_GAME_LIT) return Shape::Button;
+    return Shape::Banner;  // lettering on the key colour
 }
 
 TEST(SpriteSheet, EveryFrameIsDrawnInsideItsRectangleWithTheKeyWhereTheBackgroundShows) {

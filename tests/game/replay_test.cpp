@@ -2,6 +2,8 @@
 // or cut file is refused with the loaded replay left as it was.
 #include "game/replay.h"
 
+#include "game/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -88,7 +90,7 @@ TEST(ReplayFile, RefusesDamagedFilesAndKeepsWhatWasLoaded) {
         {"last magic byte", 7, 'y', REPLAY_NOT_A_REPLAY},
         {"version", 8, 2, REPLAY_NEWER_VERSION},
         {"version's high byte", 9, 1, REPLAY_NEWER_VERSION},
-        {"opponent 5", 10, 5, REPLAY_BAD_HEADER},
+        {"opponent past the last", 10, COM_LEVELS, REPLAY_BAD_HEADER},
         {"speed 5", 11, 5, REPLAY_BAD_HEADER},
         {"length 3", 12, 3, REPLAY_BAD_HEADER},
         {"sound 2", 13, 2, REPLAY_BAD_HEADER},
