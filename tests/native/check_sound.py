@@ -1,7 +1,8 @@
 """Checks the stream SDL's disk audio driver wrote (22050 Hz, signed 16-bit,
 mono, the device's format) against the WAVE files the program played: the menu tune from
-its first sample through one whole pass and across its loop seam, then
-silence, then the START sound converted from 8 bits at 11025 Hz."""
+its first sample through one whole pass and across its loop seam, faded out
+in a few milliseconds where OFF cut it, then silence, then the START sound
+converted from 8 bits at 11025 Hz."""
 import struct
 import sys
 import wave
@@ -50,13 +51,25 @@ def main(stream_path, menu_path, start_path):
             quiet = i - RATE + 1
             break
     assert quiet is not None, "no second of silence after the second pass began"
-    # The last samples before the silence may be the tune's own zeros.
-    played = quiet - after
-    assert left[after:quiet] == tuple(tune[:played]), "the second pass is not the tune"
+    # Up to the cut the second pass is the tune; from there the tune fades
+    # out in a few milliseconds, its own samples under a falling gain, with
+    # no step to zero. The fade's last samples may round to zeros.
+    cut = after
+    while cut < quiet and left[cut] == tune[cut - after]:
+        cut += 1
+    fade = quiet - cut
+    assert 2 * RATE // 1000 <= fade <= RATE // 100, "the fade after OFF lasts %d samples" % fade
+    gains = [left[i] / tune[i - after] for i in range(cut, quiet) if abs(tune[i - after]) >= 2000]
+    assert all(0 <= g <= 1 for g in gains), "the fade is not the tune's own samples"
+    assert all(b <= a + 0.01 for a, b in zip(gains, gains[1:])), "the fade's gain rises"
+    # No step of more than a fiftieth of full scale beyond the tune's own.
+    steps = [abs(left[i] - left[i - 1]) - abs(tune[i - after] - tune[i - after - 1]) for i in range(cut, quiet + 1)]
+    assert max(steps) <= 32768 // 50, "a step of %d in the fade" % max(steps)
     at = quiet
     while at < frames and left[at] == 0:
         at += 1
-    print("second pass played %.3f s, then silence of %.3f s" % (played / RATE, (at - quiet) / RATE))
+    print("second pass played %.3f s, faded out in %.1f ms, then silence of %.3f s"
+          % ((cut - after) / RATE, 1000 * fade / RATE, (at - quiet) / RATE))
 
     # The resampler doubles the rate: every second output sample is a source
     # sample, within the conversion's rounding: back in 8 bits it is the

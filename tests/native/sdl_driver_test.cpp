@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -142,3 +143,108 @@ TEST(SdlDriver, WaveReaderTakesPcmAndRefusesWhatIsNot) {
 }
 
 }  // namespace
+
+// The voice's output: samples as the device takes them, in buffers of any size.
+std::vector<Sint16> Play(host::sdl::Voice& voice, int count, int buffer = 64) {
+    std::vector<Sint16> out(static_cast<size_t>(count));
+    for (int at = 0; at < count; at += buffer) voice.Fill(out.data() + at, std::min(buffer, count - at));
+    return out;
+}
+
+// A sound cut short fades: from where it was cut its own samples go on under a
+// gain that starts near 1, never rises, and ends near 0 within 2 to 10 ms at
+// 22050 Hz, adding no step of more than a fiftieth of full scale; everything
+// before the cut is exact (checked by the caller), and so is what follows.
+void ExpectRamp(const std::vector<Sint16>& out, size_t cut, const std::vector<Sint16>& wouldPlay,
+                const std::vector<Sint16>& after, const char* what) {
+    SCOPED_TRACE(what);
+    const auto followedBy = [&](size_t at) {
+        return at + after.size() <= out.size() && std::equal(after.begin(), after.end(), out.begin() + at);
+    };
+    size_t end = cut;
+    while (end < cut + wouldPlay.size() && !followedBy(end)) ++end;
+    ASSERT_TRUE(followedBy(end)) << "what follows the ramp is not whole";
+    EXPECT_GE(end - cut, 44u) << "a ramp shorter than 2 ms";
+    EXPECT_LE(end - cut, 220u) << "a ramp longer than 10 ms";
+    double gain = 1.0;
+    for (size_t i = cut; i < end; ++i) {
+        const double c = wouldPlay[i - cut], g = out[i] / c;
+        ASSERT_GE(g, 0.0) << "sample " << i;
+        ASSERT_LE(g, gain + 1.0 / std::abs(c)) << "the gain rose at sample " << i;
+        if (i == cut) {
+            EXPECT_GE(g, 0.95);
+        } else {
+            // The sound's own steps, and a fiftieth of full scale more.
+            EXPECT_LE(std::abs(out[i] - out[i - 1]), std::abs(c - wouldPlay[i - cut - 1]) + 32768 / 50)
+                << "a step at sample " << i;
+        }
+        gain = g;
+    }
+    EXPECT_LE(gain, 0.05) << "the ramp ends in a step";
+}
+
+TEST(SdlSound, ACutSoundFadesOutInAFewMillisecondsAndTheNextStartsWhole) {
+    using host::sdl::Voice;
+    // Loud and far from zero, so a step at the cut would click; every sample its own.
+    std::vector<Sint16> tune(1000), beep(300);
+    for (size_t i = 0; i < tune.size(); ++i) tune[i] = static_cast<Sint16>(20000 + i);
+    for (size_t i = 0; i < beep.size(); ++i) beep[i] = static_cast<Sint16>(1000 + 10 * i);
+    const auto from = [](const std::vector<Sint16>& s, size_t at, size_t n, bool loop) {
+        std::vector<Sint16> v;
+        for (size_t i = 0; i < n && (loop || at + i < s.size()); ++i) v.push_back(s[(at + i) % s.size()]);
+        return v;
+    };
+    const std::vector<Sint16> silence(300, 0);
+
+    {  // STOP: the tune fades where it was, then silence.
+        Voice v;
+        v.Start(tune.data(), 1000, true);
+        std::vector<Sint16> out = Play(v, 500);
+        EXPECT_EQ(out, from(tune, 0, 500, false)) << "before the cut";
+        v.Stop();
+        const std::vector<Sint16> rest = Play(v, 600, 37);
+        out.insert(out.end(), rest.begin(), rest.end());
+        ExpectRamp(out, 500, from(tune, 500, 300, true), silence, "stopped");
+    }
+    {  // A new sound over a playing one, cut across the loop's seam.
+        Voice v;
+        v.Start(tune.data(), 1000, true);
+        std::vector<Sint16> out = Play(v, 1960);
+        v.Start(beep.data(), 300, false);
+        const std::vector<Sint16> rest = Play(v, 800, 100);
+        out.insert(out.end(), rest.begin(), rest.end());
+        ExpectRamp(out, 1960, from(tune, 960, 300, true), beep, "replaced at the seam");
+        EXPECT_EQ(std::vector<Sint16>(out.end() - 100, out.end()), std::vector<Sint16>(100, 0)) << "the beep looped";
+    }
+    {  // A sound that ends during its ramp: the next starts where it ended.
+        Voice v;
+        v.Start(beep.data(), 300, false);
+        std::vector<Sint16> out = Play(v, 280);
+        v.Start(tune.data(), 1000, false);
+        const std::vector<Sint16> rest = Play(v, 200);
+        out.insert(out.end(), rest.begin(), rest.end());
+        for (size_t i = 280; i < 300; ++i) EXPECT_LE(out[i], beep[i]) << "sample " << i;
+        EXPECT_EQ(std::vector<Sint16>(out.begin() + 300, out.end()), from(tune, 0, 180, false)) << "the tune";
+    }
+    {  // A cut during a ramp goes on with the same ramp; the last sound asked for follows.
+        Voice v;
+        v.Start(tune.data(), 1000, true);
+        std::vector<Sint16> out = Play(v, 100);
+        v.Start(beep.data(), 300, false);
+        std::vector<Sint16> rest = Play(v, 30);
+        out.insert(out.end(), rest.begin(), rest.end());
+        v.Stop();
+        v.Start(beep.data() + 100, 200, false);
+        rest = Play(v, 400, 7);
+        out.insert(out.end(), rest.begin(), rest.end());
+        ExpectRamp(out, 100, from(tune, 100, 300, true), from(beep, 100, 200, false), "cut twice");
+    }
+    {  // Nothing to cut: a sound starts at once; one that ends by itself ends exactly.
+        Voice v;
+        v.Stop();
+        v.Start(beep.data(), 300, false);
+        std::vector<Sint16> whole = from(beep, 0, 300, false);
+        whole.resize(400, 0);
+        EXPECT_EQ(Play(v, 400, 50), whole);
+    }
+}

@@ -46,6 +46,59 @@ bool ReadWave(const void* image, WaveInfo* out) {
     return haveFormat && out->data;
 }
 
+void Voice::Start(const Sint16* samples, Uint32 count, bool loop) {
+    m_next = count > 0 ? samples : nullptr;
+    m_nextCount = m_next ? count : 0;
+    m_nextLoop = loop;
+    if (!m_samples)
+        StartNext();
+    else if (m_ramp == 0)
+        m_ramp = RAMP;  // a ramp under way goes on from where it is
+}
+
+void Voice::StartNext() {
+    m_samples = m_next;
+    m_count = m_nextCount;
+    m_loop = m_nextLoop;
+    m_at = 0;
+    m_ramp = 0;
+    m_next = nullptr;
+    m_nextCount = 0;
+}
+
+void Voice::Advance() {
+    if (++m_at < m_count) return;
+    m_at = 0;
+    if (!m_loop) m_samples = nullptr;
+}
+
+void Voice::Fill(Sint16* out, int count) {
+    while (count > 0) {
+        if (!m_samples) {
+            if (m_next) {
+                StartNext();
+                continue;
+            }
+            std::memset(out, 0, static_cast<size_t>(count) * sizeof *out);
+            return;
+        }
+        if (m_ramp > 0) {
+            // From just under full to just over zero: no step at either end.
+            *out++ = static_cast<Sint16>(m_samples[m_at] * m_ramp / (RAMP + 1));
+            --count;
+            Advance();
+            if (--m_ramp == 0 || !m_samples) StartNext();
+            continue;
+        }
+        const Uint32 n = SDL_min(static_cast<Uint32>(count), m_count - m_at);
+        std::memcpy(out, m_samples + m_at, n * sizeof *out);
+        out += n;
+        count -= static_cast<int>(n);
+        m_at += n - 1;
+        Advance();
+    }
+}
+
 bool Sound::Open() {
     SDL_AudioSpec want = {};
     want.freq = DEVICE_RATE;
@@ -57,6 +110,7 @@ bool Sound::Open() {
     // No changes allowed: SDL converts to the hardware's format behind the device.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_format, 0);
     if (m_device == 0) return false;
+    m_voice = Voice();
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
@@ -64,7 +118,7 @@ bool Sound::Open() {
 void Sound::Close() {
     if (m_device != 0) SDL_CloseAudioDevice(m_device);
     m_device = 0;
-    m_playing = nullptr;
+    m_voice = Voice();
     for (Converted& c : m_cache) {
         SDL_free(c.samples);
         c = Converted();
@@ -107,9 +161,10 @@ BOOL Sound::Play(const void* wave, DWORD flags) {
     if (m_device == 0) return FALSE;
     const Converted* next = wave ? Find(wave) : nullptr;
     SDL_LockAudioDevice(m_device);
-    m_playing = next && next->length > 0 ? next : nullptr;
-    m_at = 0;
-    m_loop = (flags & SND_LOOP) != 0;
+    if (next)
+        m_voice.Start(reinterpret_cast<const Sint16*>(next->samples), next->length / 2, (flags & SND_LOOP) != 0);
+    else
+        m_voice.Stop();
     SDL_UnlockAudioDevice(m_device);
     return !wave || next ? TRUE : FALSE;
 }
@@ -117,18 +172,6 @@ BOOL Sound::Play(const void* wave, DWORD flags) {
 void SDLCALL Sound::Feed(void* self, Uint8* stream, int length) { static_cast<Sound*>(self)->Fill(stream, length); }
 
 // Runs on SDL's audio thread with the device locked.
-void Sound::Fill(Uint8* stream, int length) {
-    std::memset(stream, m_format.silence, static_cast<size_t>(length));
-    while (length > 0 && m_playing) {
-        const Uint32 n = SDL_min(static_cast<Uint32>(length), m_playing->length - m_at);
-        std::memcpy(stream, m_playing->samples + m_at, n);
-        stream += n;
-        length -= static_cast<int>(n);
-        m_at += n;
-        if (m_at < m_playing->length) break;
-        m_at = 0;
-        if (!m_loop) m_playing = nullptr;
-    }
-}
+void Sound::Fill(Uint8* stream, int length) { m_voice.Fill(reinterpret_cast<Sint16*>(stream), length / 2); }
 
 }  // namespace host::sdl

@@ -8,6 +8,33 @@
 
 namespace host::sdl {
 
+// What the device plays: one sound at a time, 16-bit mono, once or looped.
+// A sound cut short (stopped, or another started over it) is not cut off at
+// once, which would click: its next samples go on under a falling ramp of
+// RAMP samples, then the new sound starts from its first sample.
+class Voice {
+public:
+    static constexpr int RAMP = 110;  // 5 ms at 22050 Hz
+
+    void Start(const Sint16* samples, Uint32 count, bool loop);
+    void Stop() { Start(nullptr, 0, false); }
+    // Called by the device for its next count samples.
+    void Fill(Sint16* out, int count);
+
+private:
+    // Past the sound's last sample: back to its first, or the end.
+    void Advance();
+    void StartNext();
+
+    const Sint16* m_samples = nullptr;
+    Uint32 m_count = 0, m_at = 0;
+    bool m_loop = false;
+    int m_ramp = 0;  // samples of the ramp still to go; 0: none under way
+    const Sint16* m_next = nullptr;
+    Uint32 m_nextCount = 0;
+    bool m_nextLoop = false;
+};
+
 class Sound {
 public:
     // Called once at start-up: false when no audio device opens (silent play).
@@ -34,10 +61,7 @@ private:
     SDL_AudioDeviceID m_device = 0;
     SDL_AudioSpec m_format = {};
     Converted m_cache[CACHE_SIZE];
-    // What the device plays; changed only with the device locked.
-    const Converted* m_playing = nullptr;
-    Uint32 m_at = 0;
-    bool m_loop = false;
+    Voice m_voice;  // changed only with the device locked
 };
 
 // Reads a PCM WAVE image (8 or 16 bits) bounded by its RIFF size; false when it is
