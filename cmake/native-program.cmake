@@ -16,7 +16,9 @@ include(GNUInstallDirs)
 file(GLOB VELMORA_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/host/sdl/*.cpp)
 list(FILTER VELMORA_SDL_SOURCES EXCLUDE REGEX "/native_main\\.cpp$")
 add_library(velmora_sdl STATIC ${VELMORA_SDL_SOURCES})
-target_link_libraries(velmora_sdl PUBLIC velmora_game SDL2::SDL2)
+# libpng reads the icon's largest image, which the icon file holds as a PNG.
+find_package(PNG REQUIRED)
+target_link_libraries(velmora_sdl PUBLIC velmora_game SDL2::SDL2 PNG::PNG)
 # The data folder as seen from the program's folder once installed.
 file(RELATIVE_PATH VELMORA_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/velmora)
@@ -49,6 +51,6 @@ set(CPACK_PACKAGE_CONTACT "Tundrel <velmora@tundrel.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0, libfontconfig1, libc6, libstdc++6, fonts-ipafont-gothic | fonts-ipafont | fonts-noto-cjk")
+  "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0, libfontconfig1, libpng16-16, libc6, libstdc++6, fonts-ipafont-gothic | fonts-ipafont | fonts-noto-cjk")
 set(CPACK_STRIP_FILES TRUE)
 include(CPack)

@@ -3,7 +3,8 @@
 # minimised, as on Windows: the window is deactivated, or told it is
 # minimised, and no frame runs, so the mallet stays where it was however the
 # pointer moves; with the focus back, or restored, the mallet follows again.
-# The menu's caption turns grey while the window has not the focus.
+# The menu's caption turns grey while the window has not the focus. In the
+# menu Tab and Shift+Tab move the keyboard focus forward and backward.
 # Without a window manager the test stands in for one: it gives the focus
 # to the root window, and marks the window hidden as a window manager marks a
 # minimised one.
@@ -25,6 +26,19 @@ main=$(wait_window 20) || fail "no window"
 window_geometry "$main"
 focus_on "$main"
 reach_menu "$SHOTS" || fail "no menu"
+
+# Tab moves the keyboard focus on to the menu's next control, Shift+Tab back
+# to the one before: the menu looks as it did before the Tab.
+shot_client "$SHOTS/tab-none.png"
+xdotool key Tab
+sleep 0.5
+shot_client "$SHOTS/tab-next.png"
+xdotool key shift+Tab
+sleep 0.5
+shot_client "$SHOTS/tab-back.png"
+[ "$(differing_pixels "$SHOTS/tab-none.png" "$SHOTS/tab-next.png")" != 0 ] || fail "Tab did not move the focus"
+[ "$(differing_pixels "$SHOTS/tab-none.png" "$SHOTS/tab-back.png")" = 0 ] || fail "Shift+Tab did not move the focus back"
+echo "ok: Tab moves the focus forward in the menu and Shift+Tab backward"
 
 # caption_is NAME COLOUR: the menu's caption band shows that colour.
 caption_is() {

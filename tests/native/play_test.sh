@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The native program played on a virtual display: splashes, the menu, START
+# The native program played on a virtual display: its title and icon, splashes, the menu, START
 # to the first frame of a match, pixel for pixel
 # the test build's at scales 1, 2 and 3, the mallet at the
 # cursor's client pixel at scales 1 and 2, Escape to the menu where a click on
@@ -64,12 +64,16 @@ start_display 1920 1400
 start_velmora "$PROGRAM" ja_JP.UTF-8
 main=$(wait_window 20) || fail "no window"
 [ "$(xdotool getwindowname "$main")" = "$VELMORA_TITLE" ] || fail "title $(xdotool getwindowname "$main")"
+# The window's icon is the largest of the icon's images, 256 x 256: its first
+# two numbers are the width and the height.
+icon=$(xprop -id "$main" -notype 32c _NET_WM_ICON | head -c 200 | sed -E 's/^[^=]*= *//' | cut -d, -f1-2 | tr -d ' ')
+[ "$icon" = 256,256 ] || fail "the window icon is $icon, not 256,256"
 window_geometry "$main"
 [ "$WW"x"$WH" = 1800x1320 ] || fail "default window ${WW}x$WH on a 1920 x 1400 screen"
 xdotool key ctrl+1
 sleep 0.5
 window_geometry "$main"
-echo "ok: the window is titled and at scale 3 by default, Ctrl+1 makes it 600 x 440"
+echo "ok: the window is titled, has the 256-pixel icon and is at scale 3 by default, Ctrl+1 makes it 600 x 440"
 
 # The splashes show, a click takes each away; the menu's portraits show.
 sleep 0.5

@@ -5,6 +5,8 @@
 #include "platform/host/core/state.h"
 #include "platform/host/core/window.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +72,9 @@ WPARAM VirtualKey(SDL_Keycode k) {
         return VK_TAB;
     case SDLK_SPACE:
         return VK_SPACE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return VK_SHIFT;  // Shift+Tab in a dialog asks whether it is down
     case SDLK_LEFT:
         return VK_LEFT;
     case SDLK_RIGHT:
@@ -112,8 +117,42 @@ void Blit(const uint32_t* from, int width, int height, int left, int top, Uint32
                     from + static_cast<size_t>(y) * width + x0, static_cast<size_t>(x1 - x0) * 4);
 }
 
-// The icon image closest to 32 pixels from the icon group resource 103: a
-// 32-bit image stored as a bottom-up DIB of twice its height.
+// One image of the icon group resource 103 as a surface: a 32-bit image stored
+// as a bottom-up DIB of twice its height, or a PNG (as the 256-pixel one is).
+SDL_Surface* IconImageSurface(int id, int size) {
+    HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));
+    if (!image) return nullptr;
+    const auto* bytes = static_cast<const Uint8*>(LockResource(LoadResource(nullptr, image)));
+    const DWORD length = SizeofResource(nullptr, image);
+    if (!bytes) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (length >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        png_image png = {};
+        png.version = PNG_IMAGE_VERSION;
+        bool read = png_image_begin_read_from_memory(&png, bytes, length) &&
+                    static_cast<int>(png.width) == size && static_cast<int>(png.height) == size;
+        png.format = PNG_FORMAT_BGRA;  // ARGB8888 as little-endian bytes
+        read = read && png_image_finish_read(&png, nullptr, s->pixels, s->pitch, nullptr);
+        png_image_free(&png);
+        if (read) return s;
+    } else if (length >= 40 + static_cast<size_t>(size) * size * 4) {
+        for (int y = 0; y < size; ++y) {
+            const Uint8* row = bytes + 40 + static_cast<size_t>(size - 1 - y) * size * 4;
+            auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < size; ++x) {
+                const Uint8* bgra = row + x * 4;
+                out[x] = (Uint32(bgra[3]) << 24) | (bgra[2] << 16) | (bgra[1] << 8) | bgra[0];
+            }
+        }
+        return s;
+    }
+    SDL_FreeSurface(s);
+    return nullptr;
+}
+
+// The largest 32-bit image of the icon group: the window system scales it
+// down for its title bar and task switcher, sharper than a small one scaled up.
 SDL_Surface* LoadIconSurface() {
     HRSRC group = FindResourceA(nullptr, MAKEINTRESOURCEA(103), MAKEINTRESOURCEA(14));
     if (!group) return nullptr;
@@ -126,29 +165,12 @@ SDL_Surface* LoadIconSurface() {
         const Uint8* e = dir + 6 + 14 * i;
         const int size = e[0] ? e[0] : 256;
         const int bits = e[6] | (e[7] << 8);
-        if (bits != 32 || size > 64) continue;
-        if (bestId < 0 || std::abs(size - 32) < std::abs(bestSize - 32)) {
+        if (bits == 32 && size > bestSize) {
             bestId = e[12] | (e[13] << 8);
             bestSize = size;
         }
     }
-    if (bestId < 0) return nullptr;
-    HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(bestId), MAKEINTRESOURCEA(3));
-    if (!image) return nullptr;
-    const auto* dib = static_cast<const Uint8*>(LockResource(LoadResource(nullptr, image)));
-    const size_t need = 40 + static_cast<size_t>(bestSize) * bestSize * 4;
-    if (!dib || SizeofResource(nullptr, image) < need) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bestSize, bestSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    for (int y = 0; y < bestSize; ++y) {
-        const Uint8* row = dib + 40 + static_cast<size_t>(bestSize - 1 - y) * bestSize * 4;
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < bestSize; ++x) {
-            const Uint8* bgra = row + x * 4;
-            out[x] = (Uint32(bgra[3]) << 24) | (bgra[2] << 16) | (bgra[1] << 8) | bgra[0];
-        }
-    }
-    return s;
+    return bestId < 0 ? nullptr : IconImageSurface(bestId, bestSize);
 }
 
 // file:// URL of a host path, every byte outside the unreserved set escaped.
