@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bad surroundings of the native program: no display, no Japanese font, no
-# audio device, no round files or help beside it.
+# audio device or sound card (one line on stderr at most), no round files or
+# help beside it.
 set -u
 . "$(dirname "$0")/lib.sh"
 PROGRAM=$1
@@ -26,6 +27,15 @@ FONTCONFIG_FILE=$OUT/fonts.conf SDL_AUDIODRIVER=dummy "$PROGRAM" </dev/null >/de
 grep -q "fonts-ipafont" "$OUT/nofont.err" || fail "the message names no package: $(cat "$OUT/nofont.err")"
 [ -z "$(xdotool search --name "^Tundrel" 2>/dev/null)" ] || fail "a window opened without a font"
 echo "ok: no font: $(grep velmora: "$OUT/nofont.err")"
+
+# No sound card: ALSA is asked for a card that does not exist. The libraries'
+# complaints make at most one line on stderr.
+SDL_AUDIODRIVER=alsa ALSA_CARD=velmora_no_such_card start_velmora "$PROGRAM"
+wait_window 20 >/dev/null || fail "no window without a sound card"
+kill "$(pgrep -P "$VELMORA_PID")"
+wait_exit 15 >/dev/null || fail "the program did not end on SIGTERM"
+[ "$(wc -l <"$VELMORA_RC.log")" -le 1 ] || fail "without a sound card stderr has $(wc -l <"$VELMORA_RC.log") lines"
+echo "ok: no sound card: $(cat "$VELMORA_RC.log")"
 
 # No audio device and no data files: the program alone in a folder, with an
 # audio driver that does not exist, plays to a match and leaves with 0.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # HELP in a match hands the help page beside the program to the desktop's
 # opener (xdg-open, first in PATH: here a stand-in that records what it was
-# given) as a file:// URL of the page. Whether the opener opens it, fails
+# given) as a file:// URL of the page, with no descriptor of the program's
+# beyond stdin, stdout and stderr. Whether the opener opens it, fails
 # (exit 1) or is missing, the game goes on: the rally runs and EXIT ends the
 # program with 0. A copy in a folder whose name has a space and Japanese
 # letters hands over that folder's page, its name escaped.
@@ -16,13 +17,25 @@ export SDL_AUDIODRIVER=dummy
 MOVED="$SHOTS/a folder ヴェルモラ"
 rm -rf "$MOVED" && mkdir -p "$MOVED" && cp "$PROGRAM" "$BIN"/data*.dat "$BIN/Velmora.html" "$MOVED/"
 
-# An opener that records its arguments, one line each, and exits with $2.
+# An opener that records its arguments, one line each, and every descriptor
+# above stderr it was given, then exits with $2.
 make_opener() {
   mkdir -p "$1"
-  printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >>"%s"\nexit %s\n' "$SHOTS/opened-$2.txt" "$2" \
-    >"$1/xdg-open"
+  cat >"$1/xdg-open" <<EOF
+#!/usr/bin/env python3
+import os, sys
+fds = []
+for fd in sorted(int(n) for n in os.listdir("/proc/self/fd")):
+    try:
+        fds.append("%d -> %s" % (fd, os.readlink("/proc/self/fd/%d" % fd)))
+    except OSError:
+        pass  # the listing's own, closed again
+open("$SHOTS/fds-$2.txt", "w").write("".join(f + "\\n" for f in fds if int(f.split()[0]) > 2))
+open("$SHOTS/opened-$2.txt", "a").write("".join(a + "\\n" for a in sys.argv[1:]))
+sys.exit($2)
+EOF
   chmod +x "$1/xdg-open"
-  rm -f "$SHOTS/opened-$2.txt"
+  rm -f "$SHOTS/opened-$2.txt" "$SHOTS/fds-$2.txt"
 }
 
 # The path a file:// URL names, its escapes undone.
@@ -56,6 +69,8 @@ for run in opens fails none moved:opens; do
       # Spaces and bytes beyond ASCII only as escapes.
       LC_ALL=C grep -qE '^[A-Za-z0-9:/%._~-]+$' "$record" || fail "unescaped characters in $(cat "$record")"
       [ "$path" -ef "$help_page" ] || fail "the URL $(cat "$record") is not the help page $help_page"
+      [ -f "$SHOTS/fds-$status.txt" ] && [ ! -s "$SHOTS/fds-$status.txt" ] ||
+        fail "the opener inherited $(cat "$SHOTS/fds-$status.txt") ($run)"
       ;;
   esac
   click_client 170 423 # START under the rink: the rally

@@ -5,10 +5,14 @@
 #include "platform/host/core/state.h"
 #include "platform/host/core/window.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace host::sdl {
@@ -173,6 +177,41 @@ SDL_Surface* LoadIconSurface() {
     return bestId < 0 ? nullptr : IconImageSurface(bestId, bestSize);
 }
 
+// stderr to /dev/null until RestoreStderr(returned); -1 when it stays as it is.
+int QuietStderr() {
+    std::fflush(stderr);
+    const int saved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || null < 0 || dup2(null, 2) < 0) {
+        if (saved >= 0) close(saved);
+        if (null >= 0) close(null);
+        return -1;
+    }
+    close(null);
+    return saved;
+}
+
+void RestoreStderr(int saved) {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+}
+
+void CloseOnExecAbove2() {
+#ifdef CLOSE_RANGE_CLOEXEC
+    if (close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+    // Kernels before 5.11: one descriptor at a time.
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (const dirent* e = readdir(dir)) {
+        const int fd = std::atoi(e->d_name);
+        if (fd > 2 && fd != dirfd(dir)) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
+    closedir(dir);
+}
+
 // file:// URL of a host path, every byte outside the unreserved set escaped.
 std::string FileUrl(const std::string& path) {
     static const char HEX[] = "0123456789ABCDEF";
@@ -227,8 +266,16 @@ bool Driver::Open(std::string* error) {
         return false;
     }
     SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), CLIENT_W * 4);  // black until the first picture
-    // No audio device is no fault: the game plays silent, as on Windows.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && !m_sound.Open()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // No audio device is no fault: the game plays silent, as on Windows. The
+    // sound libraries tried on the way report every failure on stderr (ALSA
+    // alone eight lines without a sound card): the player gets one line.
+    const int savedStderr = QuietStderr();
+    const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const bool sound = audio && m_sound.Open();
+    const std::string why = SDL_GetError();
+    RestoreStderr(savedStderr);
+    if (audio && !sound) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!sound) std::fprintf(stderr, "velmora: no sound (%s); playing silent\n", why.c_str());
     return true;
 }
 
@@ -276,7 +323,14 @@ RECT Driver::WorkArea() {
     return {o.x, o.y, o.x + CLIENT_W, o.y + CLIENT_H};
 }
 
-bool Driver::OpenDocument(const std::string& hostPath) { return SDL_OpenURL(FileUrl(hostPath).c_str()) == 0; }
+// The opener runs with what the program holds open: none of it is the
+// opener's business (font files, the display's sockets, pipes of libraries or
+// of whoever started the program), so all but stdin, stdout and stderr close
+// on exec.
+bool Driver::OpenDocument(const std::string& hostPath) {
+    CloseOnExecAbove2();
+    return SDL_OpenURL(FileUrl(hostPath).c_str()) == 0;
+}
 
 void Driver::ShowMainWindow(Window* main) {
     SDL_SetWindowTitle(m_window, main->title.c_str());
