@@ -1,7 +1,7 @@
 # The native program `velmora`: the game on the host stand-in with the SDL2
 # driver, the compiled resources inside it, its data beside it in the build
 # tree and in share/velmora once installed; a Debian package through CPack.
-if(WIN32)
+if(WIN32 OR VELMORA_WEB)
   return()
 endif()
 

@@ -5,6 +5,7 @@
 #   tools/install-deps.sh play     only what playing under Wine needs
 #   tools/install-deps.sh native   only what building and playing the native program needs
 #   tools/install-deps.sh package  only what making the Windows release packages needs
+#   tools/install-deps.sh web      only what building and serving the web build needs
 set -euo pipefail
 
 PLAY_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils fonts-ipafont"
@@ -13,11 +14,17 @@ TEST_PACKAGES="$PLAY_PACKAGES nsis unzip locales python3 g++ clang pkg-config li
 
 # The native program: the resource compiler comes with the MinGW binutils.
 NATIVE_PACKAGES="cmake ninja-build g++ binutils-mingw-w64-x86-64 pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-ipafont"
+# The web build: clang 19 for wasm32-wasi with its C and C++ libraries, LLVM's
+# archiver, binaryen's optimiser, and the native build for the dialogs' texts;
+# node and Debian's headless Chromium serve and test it.
+WEB_PACKAGES="$NATIVE_PACKAGES clang-19 lld-19 llvm libclang-rt-19-dev-wasm32 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 wasi-libc binaryen nodejs chromium-headless-shell"
+TEST_PACKAGES="$TEST_PACKAGES $WEB_PACKAGES"
 
 packages=$TEST_PACKAGES
 [ "${1:-}" = "play" ] && packages=$PLAY_PACKAGES
 [ "${1:-}" = "native" ] && packages=$NATIVE_PACKAGES
 [ "${1:-}" = "package" ] && packages=$PACKAGE_PACKAGES
+[ "${1:-}" = "web" ] && packages=$WEB_PACKAGES
 
 # The Wine checks run the program in Japanese, English and German: those
 # locales must exist, or Wine cannot even name files outside ASCII.
@@ -32,6 +39,10 @@ missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
+# Debian's nodejs comes without npm, which is a package of its own there.
+case " $packages " in
+  *" nodejs "*) command -v npm >/dev/null 2>&1 || missing="$missing npm" ;;
+esac
 if [ -z "$missing" ] && ! test_locales_missing; then exit 0; fi
 
 echo "Installing:$missing"

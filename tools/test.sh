@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the native build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows build under Wine, and a short run of
-# every fuzz target. Installs missing packages first.
+# UndefinedBehaviorSanitizer, the web build in headless Chromium, the Windows
+# build under Wine, and a short run of every fuzz target. Installs missing
+# packages first.
 #   tools/test.sh            everything
 #   FUZZ_SECONDS=60 tools/test.sh   longer fuzz runs
 set -euo pipefail
@@ -39,6 +40,14 @@ echo "== native build (sanitizers)"
 cmake -S . -B build/native -G Ninja -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build/native
 run_ctest build/native "$jobs" || status=1
+
+echo "== web build in headless Chromium"
+# The dialogs' texts and the reference frames come from the native build.
+[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+cmake -S . -B build/web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DVELMORA_NATIVE_BUILD="$PWD/build/native" >/dev/null
+ninja -C build/web
+run_ctest build/web 1 || status=1
 
 echo "== Windows build under Wine"
 # Its first frame of a match is compared with the native program's.

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 
 namespace host::detail {
@@ -149,10 +149,15 @@ using namespace host::detail;
 
 bool host::LoadResourceFile(const std::string& path) {
     R().loaded = true;
-    std::ifstream in(path, std::ios::binary);
+    // C stdio: the web build's C++ library has no file streams.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LoadResourceData(b.data(), b.size());
+    std::vector<uint8_t> b;
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) b.insert(b.end(), chunk, chunk + n);
+    const bool read = !std::ferror(in);
+    std::fclose(in);
+    return read && LoadResourceData(b.data(), b.size());
 }
 
 bool host::LoadResourceData(const uint8_t* data, size_t size) {

@@ -1,0 +1,80 @@
+# The web build's site: one folder (build/.../site) with the page, its script,
+# the module, the compiled resources, the dialogs' recorded texts, the round
+# files and the help page, all by relative paths, for any static web host.
+#
+# The natively built part: the dialogs' texts recorded with the native fonts
+# (glyphs.bin in the build folder). The web build takes them from the native
+# build named by -DVELMORA_NATIVE_BUILD=<folder>, whose test build's frames
+# the browser tests also compare with.
+if(WIN32)
+  return()
+endif()
+if(NOT VELMORA_WEB)
+  add_executable(velmora_glyphs ${CMAKE_SOURCE_DIR}/src/platform/host/web/record_glyphs.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/host/web/glyph_atlas.cpp)
+  target_include_directories(velmora_glyphs PRIVATE ${CMAKE_SOURCE_DIR}/res)
+  target_link_libraries(velmora_glyphs PRIVATE velmora_host)
+  set(VELMORA_GLYPH_FILE ${CMAKE_BINARY_DIR}/glyphs.bin)
+  add_custom_command(OUTPUT ${VELMORA_GLYPH_FILE}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:velmora_glyphs> ${VELMORA_RES_FILE} ${VELMORA_GLYPH_FILE}
+    DEPENDS velmora_glyphs ${VELMORA_RES_FILE}
+    COMMENT "Recording the dialogs' texts for the web build")
+  add_custom_target(velmora_glyph_atlas ALL DEPENDS ${VELMORA_GLYPH_FILE})
+  return()
+endif()
+
+set(VELMORA_NATIVE_BUILD "" CACHE PATH "A native build folder with the target velmora_glyph_atlas built")
+set(VELMORA_GLYPHS ${VELMORA_NATIVE_BUILD}/glyphs.bin)
+if(NOT EXISTS "${VELMORA_GLYPHS}")
+  message(FATAL_ERROR "The web build needs the dialogs' texts recorded by the native build: build the target "
+    "velmora_glyph_atlas in a native build folder and pass -DVELMORA_NATIVE_BUILD=<that folder>")
+endif()
+
+add_executable(velmora_web ${CMAKE_SOURCE_DIR}/src/platform/host/web/web_main.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/host/web/web_driver.cpp)
+target_link_libraries(velmora_web PRIVATE velmora_game)
+set_target_properties(velmora_web PROPERTIES OUTPUT_NAME velmora RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module)
+
+set(VELMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html
+  ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/velmora.js)
+find_program(VELMORA_WASM_OPT wasm-opt)
+if(VELMORA_WASM_OPT)
+  set(VELMORA_SHRINK ${VELMORA_WASM_OPT} -O2 --enable-bulk-memory --enable-sign-ext --enable-mutable-globals
+    --enable-nontrapping-float-to-int $<TARGET_FILE:velmora_web> -o ${VELMORA_SITE_DIR}/velmora.wasm)
+else()
+  set(VELMORA_SHRINK ${CMAKE_COMMAND} -E copy $<TARGET_FILE:velmora_web> ${VELMORA_SITE_DIR}/velmora.wasm)
+endif()
+add_custom_command(OUTPUT ${VELMORA_SITE_DIR}/velmora.wasm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
+  COMMAND ${VELMORA_SHRINK}
+  DEPENDS velmora_web
+  COMMENT "Shrinking the module")
+# The round files, the help page and the list of files the page loads.
+set(VELMORA_SITE_FILES velmora.res glyphs.bin)
+foreach(f ${VELMORA_DATA_FILES})
+  get_filename_component(name ${f} NAME)
+  list(APPEND VELMORA_SITE_FILES ${name})
+endforeach()
+list(JOIN VELMORA_SITE_FILES "\", \"" VELMORA_SITE_FILE_LIST)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/files.json CONTENT "[\"${VELMORA_SITE_FILE_LIST}\"]\n")
+add_custom_target(velmora_site ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_SITE_SOURCES} ${VELMORA_DATA_FILES}
+    ${VELMORA_RES_FILE} ${CMAKE_BINARY_DIR}/files.json ${VELMORA_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_GLYPHS} ${VELMORA_SITE_DIR}/glyphs.bin
+  DEPENDS ${VELMORA_SITE_DIR}/velmora.wasm ${VELMORA_SITE_SOURCES} ${VELMORA_GLYPHS} ${VELMORA_RES_FILE}
+  COMMENT "Writing the site folder")
+add_dependencies(velmora_site velmora_resources)
+
+# The browser tests: node's test runner driving Debian's headless Chromium
+# through puppeteer-core (tests/web/package.json), with the native test
+# build's frames as the references.
+if(VELMORA_BUILD_TESTS)
+  enable_testing()
+  find_program(VELMORA_NODE node REQUIRED)
+  add_test(NAME web_browser COMMAND ${VELMORA_NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/web_test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+  set_tests_properties(web_browser PROPERTIES TIMEOUT 600
+    ENVIRONMENT "VELMORA_SITE=${VELMORA_SITE_DIR};VELMORA_REFERENCES=${VELMORA_NATIVE_BUILD}/bin")
+endif()

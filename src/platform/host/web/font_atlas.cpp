@@ -1,0 +1,81 @@
+// Dialog text in the browser: drawn from the atlas the native build recorded,
+// so every text shows the pixels the native program shows. A text that was
+// not recorded is counted and left out, never drawn some other way.
+#include "glyph_atlas.h"
+#include "web_host.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace host::detail {
+namespace {
+
+GlyphAtlas g_atlas;
+bool g_loaded = false;
+int g_missing = 0;
+
+uint32_t Mix(uint32_t ink, uint32_t paper, unsigned alpha) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const unsigned a = (ink >> shift) & 0xFF, b = (paper >> shift) & 0xFF;
+        out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+const AtlasText* Lookup(const TextFont& font, const std::string& text) {
+    const AtlasText* e = g_atlas.Find(font, text);
+    if (!e) {
+        ++g_missing;
+        std::fprintf(stderr, "velmora: no recorded text \"%s\" at %d px\n", text.c_str(), font.pixels);
+    }
+    return e;
+}
+
+}  // namespace
+
+bool OpenFonts(std::string* problem) {
+    if (g_loaded) return true;
+    std::vector<uint8_t> bytes;
+    if (std::FILE* f = std::fopen(web::GLYPH_FILE, "rb")) {
+        uint8_t chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+        std::fclose(f);
+    }
+    g_loaded = g_atlas.Load(bytes.data(), bytes.size());
+    if (!g_loaded && problem) *problem = "the dialogs' texts (glyphs.bin) could not be read";
+    return g_loaded;
+}
+
+TextSize MeasureText(const TextFont& font, const std::string& text) {
+    const AtlasText* e = Lookup(font, text);
+    return e ? e->size : TextSize{};
+}
+
+void DrawText(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
+              const RECT& clip) {
+    if (text.empty()) return;
+    const AtlasText* e = Lookup(font, text);
+    if (!e) return;
+    const int ox = x + e->left, oy = y + e->top;
+    const int left = std::max<int>({0, static_cast<int>(clip.left), ox});
+    const int top = std::max<int>({0, static_cast<int>(clip.top), oy});
+    const int right = std::min<int>({into.width, static_cast<int>(clip.right), ox + e->width});
+    const int bottom = std::min<int>({into.height, static_cast<int>(clip.bottom), oy + e->height});
+    for (int py = top; py < bottom; ++py)
+        for (int px = left; px < right; ++px) {
+            const unsigned alpha = e->alpha[static_cast<size_t>(py - oy) * e->width + (px - ox)];
+            if (alpha == 0) continue;
+            const size_t at = static_cast<size_t>(py) * into.width + px;
+            into.pixels[at] = Mix(color, into.pixels[at], alpha);
+            if (into.drawn) into.drawn[at] = 1;
+        }
+}
+
+void CloseFonts() {}
+
+}  // namespace host::detail
+
+namespace host::web {
+int MissingTexts() { return detail::g_missing; }
+}  // namespace host::web

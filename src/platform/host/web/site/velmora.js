@@ -1,0 +1,485 @@
+// The page's side of Velmora in the browser: loads the site's files into the
+// module's file system, runs the game, and gives its driver the clock, the
+// waits, the canvas, pointer and key input, one sound at a time and new tabs.
+'use strict';
+
+(() => {
+  const WIDTH = 600;
+  const HEIGHT = 440;
+  // A sound cut short fades out over this long instead of stepping to zero.
+  const CUT_RAMP_SECONDS = 0.005;
+  const REQUIRED = new Set(['velmora.res', 'glyphs.bin']);
+
+  const EVENT = { MOVE: 1, DOWN: 2, UP: 3, LEAVE: 4, KEY_DOWN: 5, KEY_UP: 6, FOCUS_LOST: 7, FOCUS_GAINED: 8 };
+  const KEYS = {
+    Enter: 0x0d, NumpadEnter: 0x0d, Escape: 0x1b, Tab: 0x09, Space: 0x20,
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+  };
+
+  const canvas = document.getElementById('screen');
+  const context2d = canvas.getContext('2d');
+  const messageBox = document.getElementById('message');
+  const soundHint = document.getElementById('sound-hint');
+
+  // What the page shows of its state, also read by the browser tests.
+  const velmora = (window.velmora = {
+    state: 'loading',
+    frames: 0, // pictures presented
+    waits: 0, // waits of the program that ended: its frames and its answers to input
+    firstFrameAt: 0,
+    audio: null,
+    missingTexts: () => 0,
+  });
+
+  function fail(text) {
+    velmora.state = 'failed';
+    messageBox.textContent = text;
+    messageBox.hidden = false;
+    console.error(text);
+  }
+
+  // ---- the picture at the largest whole scale that fits ---------------------
+
+  function placeCanvas() {
+    const dpr = window.devicePixelRatio || 1;
+    const view = document.documentElement;
+    const fit = Math.min((view.clientWidth * dpr) / WIDTH, (view.clientHeight * dpr) / HEIGHT);
+    // Whole device pixels per picture pixel; a phone too small for two of them
+    // gets the picture fitted to its screen instead of a quarter of it.
+    const coarse = window.matchMedia('(pointer: coarse)').matches;
+    const scale = fit < 1 || (coarse && fit < 2) ? fit : Math.floor(fit);
+    canvas.style.width = `${(WIDTH * scale) / dpr}px`;
+    canvas.style.height = `${(HEIGHT * scale) / dpr}px`;
+  }
+  window.addEventListener('resize', placeCanvas);
+  placeCanvas();
+
+  // ---- input ----------------------------------------------------------------
+
+  const events = [];
+  let waiter = null;
+
+  function post(type, a = 0, b = 0) {
+    events.push([type, a, b]);
+    if (waiter && waiter.wake) waiter.finish();
+  }
+
+  function picturePoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor(((e.clientX - r.left) * WIDTH) / r.width), Math.floor(((e.clientY - r.top) * HEIGHT) / r.height)];
+  }
+
+  canvas.addEventListener('pointermove', (e) => post(EVENT.MOVE, ...picturePoint(e)));
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0) return;
+    startSound();
+    canvas.setPointerCapture(e.pointerId);
+    const [x, y] = picturePoint(e);
+    post(EVENT.MOVE, x, y);
+    post(EVENT.DOWN, x, y);
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    if (e.button !== 0) return;
+    const [x, y] = picturePoint(e);
+    post(EVENT.MOVE, x, y);
+    post(EVENT.UP, x, y);
+  });
+  canvas.addEventListener('pointerleave', (e) => {
+    if (e.pointerType === 'mouse') post(EVENT.LEAVE);
+  });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  function virtualKey(e) {
+    if (KEYS[e.code]) return KEYS[e.code];
+    if (/^Key[A-Z]$/.test(e.code)) return e.code.charCodeAt(3);
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.charCodeAt(5);
+    return 0;
+  }
+
+  window.addEventListener('keydown', (e) => {
+    if (e.code === 'F11') {
+      toggleFullscreen();
+      e.preventDefault();
+      return;
+    }
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    startSound();
+    const vk = virtualKey(e);
+    if (!vk) return;
+    post(EVENT.KEY_DOWN, vk, e.repeat ? 1 : 0);
+    e.preventDefault();
+  });
+  window.addEventListener('keyup', (e) => {
+    const vk = virtualKey(e);
+    if (!vk || e.ctrlKey || e.metaKey || e.altKey) return;
+    post(EVENT.KEY_UP, vk);
+    e.preventDefault();
+  });
+
+  // A lost focus or a hidden tab stops play, as another window in front does on Windows.
+  let focused = document.hasFocus() && !document.hidden;
+  function focusChanged() {
+    const now = document.hasFocus() && !document.hidden;
+    if (now === focused) return;
+    focused = now;
+    post(now ? EVENT.FOCUS_GAINED : EVENT.FOCUS_LOST);
+  }
+  window.addEventListener('blur', focusChanged);
+  window.addEventListener('focus', focusChanged);
+  document.addEventListener('visibilitychange', focusChanged);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', (e) => {
+    toggleFullscreen();
+    e.currentTarget.blur();
+  });
+
+  // ---- the waits ------------------------------------------------------------
+
+  // A message wakes without the 4 ms clamp of nested timers; the timer for a
+  // wait is set from a message, so its nesting never builds up.
+  const channel = new MessageChannel();
+  let pendingTimer = null;
+  channel.port1.onmessage = () => {
+    if (!waiter) return;
+    if (waiter.ms <= 0) waiter.finish();
+    else pendingTimer = setTimeout(() => waiter && waiter.finish(), Math.max(0, waiter.due - performance.now()));
+  };
+
+  function wait(ms, wake) {
+    return new Promise((resolve) => {
+      const w = {
+        ms,
+        wake,
+        due: performance.now() + ms,
+        finish() {
+          if (waiter !== w) return;
+          waiter = null;
+          clearTimeout(pendingTimer);
+          ++velmora.waits;
+          resolve();
+        },
+      };
+      waiter = w;
+      if (wake && events.length) w.finish();
+      else if (ms >= 0) channel.port2.postMessage(0);
+    });
+  }
+
+  // ---- sound ----------------------------------------------------------------
+
+  let audio = null;
+  let output = null;
+  let playing = null;
+  const buffers = new Map();
+
+  try {
+    // The game's own rate: its 22,050 Hz waves play without resampling.
+    audio = new AudioContext({ sampleRate: 22050 });
+    output = audio.createGain();
+    output.connect(audio.destination);
+    velmora.audio = { context: audio, output };
+  } catch (e) {
+    audio = null;
+  }
+
+  function showSoundHint() {
+    soundHint.hidden = !audio || audio.state === 'running';
+  }
+  function startSound() {
+    if (audio && audio.state !== 'running') audio.resume().then(showSoundHint, () => {});
+  }
+  if (audio) audio.onstatechange = showSoundHint;
+
+  function le16(b, at) {
+    return b[at] | (b[at + 1] << 8);
+  }
+  function le32(b, at) {
+    return (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
+  }
+
+  // PCM WAVE, 8 or 16 bits, mono or more channels: an AudioBuffer at its own rate.
+  function decodeWave(bytes) {
+    let format = null;
+    let data = null;
+    for (let at = 12; at + 8 <= bytes.length; ) {
+      const id = String.fromCharCode(...bytes.subarray(at, at + 4));
+      const size = le32(bytes, at + 4);
+      const body = at + 8;
+      if (size > bytes.length - body) return null;
+      if (id === 'fmt ' && size >= 16) {
+        format = { tag: le16(bytes, body), channels: le16(bytes, body + 2), rate: le32(bytes, body + 4), bits: le16(bytes, body + 14) };
+      } else if (id === 'data') {
+        data = bytes.subarray(body, body + size);
+      }
+      at = body + size + (size & 1);
+    }
+    if (!format || !data || format.tag !== 1 || format.channels < 1 || (format.bits !== 8 && format.bits !== 16)) return null;
+    const step = (format.bits / 8) * format.channels;
+    const frames = Math.floor(data.length / step);
+    if (frames === 0) return null;
+    const buffer = audio.createBuffer(format.channels, frames, format.rate);
+    for (let c = 0; c < format.channels; ++c) {
+      const out = buffer.getChannelData(c);
+      for (let i = 0; i < frames; ++i) {
+        const at = i * step + (c * format.bits) / 8;
+        out[i] = format.bits === 8 ? (data[at] - 128) / 128 : ((data[at] | (data[at + 1] << 8)) << 16 >> 16) / 32768;
+      }
+    }
+    return buffer;
+  }
+
+  // The sound playing fades out from now; what it played before stays as it was.
+  function cut() {
+    if (!playing) return audio.currentTime;
+    const t = audio.currentTime;
+    playing.gain.gain.setValueAtTime(1, t);
+    playing.gain.gain.linearRampToValueAtTime(0, t + CUT_RAMP_SECONDS);
+    playing.source.stop(t + CUT_RAMP_SECONDS);
+    playing = null;
+    return t + CUT_RAMP_SECONDS;
+  }
+
+  function play(memory, ptr, size, loop) {
+    if (!audio) return 0;
+    if (!ptr) {
+      cut();
+      return 1;
+    }
+    let buffer = buffers.get(ptr);
+    if (buffer === undefined) {
+      buffer = decodeWave(new Uint8Array(memory.buffer, ptr, size).slice());
+      buffers.set(ptr, buffer);
+    }
+    if (!buffer) return 0;
+    // The new sound starts once the old one has faded, so that neither mixes into the other.
+    const start = cut();
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.loop = !!loop;
+    const gain = audio.createGain();
+    source.connect(gain).connect(output);
+    source.start(start);
+    const entry = { source, gain };
+    source.onended = () => {
+      if (playing === entry) playing = null;
+    };
+    playing = entry;
+    return 1;
+  }
+
+  // ---- the module's files (WASI) --------------------------------------------
+
+  const files = new Map(); // "site/<name>" -> Uint8Array
+  const ERRNO = { SUCCESS: 0, BADF: 8, INVAL: 28, NOENT: 44, NOSYS: 52 };
+  const FILETYPE = { CHARACTER_DEVICE: 2, DIRECTORY: 3, REGULAR_FILE: 4 };
+  const ROOT_FD = 3;
+
+  function makeWasi(getMemory) {
+    const open = new Map(); // fd -> { data, at }
+    let nextFd = ROOT_FD + 1;
+    const text = { 1: '', 2: '' };
+    const view = () => new DataView(getMemory().buffer);
+    const bytes = () => new Uint8Array(getMemory().buffer);
+    const decoder = new TextDecoder();
+    const pathAt = (ptr, len) => decoder.decode(bytes().subarray(ptr, ptr + len)).replace(/^\/+/, '');
+    const isDirectory = (p) => p === '' || p === '.' || p === 'site';
+
+    return {
+      fd_prestat_get(fd, out) {
+        if (fd !== ROOT_FD) return ERRNO.BADF;
+        view().setUint8(out, 0);
+        view().setUint32(out + 4, 1, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_prestat_dir_name(fd, ptr, len) {
+        if (fd !== ROOT_FD || len < 1) return ERRNO.BADF;
+        bytes()[ptr] = 0x2f; // "/"
+        return ERRNO.SUCCESS;
+      },
+      fd_fdstat_get(fd, out) {
+        const type = fd <= 2 ? FILETYPE.CHARACTER_DEVICE : fd === ROOT_FD ? FILETYPE.DIRECTORY : open.has(fd) ? FILETYPE.REGULAR_FILE : -1;
+        if (type < 0) return ERRNO.BADF;
+        const v = view();
+        v.setUint8(out, type);
+        v.setUint16(out + 2, 0, true);
+        v.setBigUint64(out + 8, 0xffffffffffffffffn, true);
+        v.setBigUint64(out + 16, 0xffffffffffffffffn, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_fdstat_set_flags() {
+        return ERRNO.SUCCESS;
+      },
+      path_open(dirFd, dirFlags, ptr, len, oflags, rightsBase, rightsInheriting, fdFlags, out) {
+        if (dirFd !== ROOT_FD) return ERRNO.BADF;
+        const data = files.get(pathAt(ptr, len));
+        if (!data) return ERRNO.NOENT;
+        const fd = nextFd++;
+        open.set(fd, { data, at: 0 });
+        view().setUint32(out, fd, true);
+        return ERRNO.SUCCESS;
+      },
+      path_filestat_get(dirFd, flags, ptr, len, out) {
+        if (dirFd !== ROOT_FD) return ERRNO.BADF;
+        const p = pathAt(ptr, len);
+        const data = files.get(p);
+        if (!data && !isDirectory(p)) return ERRNO.NOENT;
+        const v = view();
+        for (let i = 0; i < 64; i += 8) v.setBigUint64(out + i, 0n, true);
+        v.setUint8(out + 16, data ? FILETYPE.REGULAR_FILE : FILETYPE.DIRECTORY);
+        v.setBigUint64(out + 24, 1n, true);
+        v.setBigUint64(out + 32, BigInt(data ? data.length : 0), true);
+        return ERRNO.SUCCESS;
+      },
+      path_readlink() {
+        return ERRNO.INVAL;
+      },
+      fd_read(fd, iovs, count, out) {
+        const f = open.get(fd);
+        if (!f) return ERRNO.BADF;
+        const v = view();
+        const mem = bytes();
+        let total = 0;
+        for (let i = 0; i < count; ++i) {
+          const ptr = v.getUint32(iovs + i * 8, true);
+          const len = v.getUint32(iovs + i * 8 + 4, true);
+          const n = Math.min(len, f.data.length - f.at);
+          mem.set(f.data.subarray(f.at, f.at + n), ptr);
+          f.at += n;
+          total += n;
+          if (n < len) break;
+        }
+        v.setUint32(out, total, true);
+        return ERRNO.SUCCESS;
+      },
+      fd_seek(fd, offset, whence, out) {
+        const f = open.get(fd);
+        if (!f) return ERRNO.BADF;
+        const base = whence === 0 ? 0 : whence === 1 ? f.at : f.data.length;
+        const at = base + Number(offset);
+        if (at < 0) return ERRNO.INVAL;
+        f.at = at;
+        view().setBigUint64(out, BigInt(at), true);
+        return ERRNO.SUCCESS;
+      },
+      fd_close(fd) {
+        return open.delete(fd) ? ERRNO.SUCCESS : ERRNO.BADF;
+      },
+      fd_write(fd, iovs, count, out) {
+        if (fd !== 1 && fd !== 2) return ERRNO.BADF;
+        const v = view();
+        let total = 0;
+        for (let i = 0; i < count; ++i) {
+          const ptr = v.getUint32(iovs + i * 8, true);
+          const len = v.getUint32(iovs + i * 8 + 4, true);
+          text[fd] += decoder.decode(bytes().subarray(ptr, ptr + len));
+          total += len;
+        }
+        const lines = text[fd].split('\n');
+        text[fd] = lines.pop();
+        for (const line of lines) (fd === 2 ? console.warn : console.log)(line);
+        v.setUint32(out, total, true);
+        return ERRNO.SUCCESS;
+      },
+      proc_exit(code) {
+        throw new Error(`the program exited with ${code}`);
+      },
+    };
+  }
+
+  // ---- start ----------------------------------------------------------------
+
+  async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function start() {
+    if (typeof WebAssembly !== 'object') {
+      fail('This browser cannot run WebAssembly, which Velmora needs.');
+      return;
+    }
+    if (typeof WebAssembly.Suspending !== 'function' || typeof WebAssembly.promising !== 'function') {
+      fail('This browser cannot suspend WebAssembly (JavaScript Promise Integration), which Velmora needs.');
+      return;
+    }
+    let module;
+    try {
+      const list = await (await fetch('files.json')).json();
+      const loaded = list.map(async (name) => {
+        try {
+          files.set(`site/${name}`, await fetchBytes(name));
+        } catch (e) {
+          // A missing round file or help page is the game's to handle, as on Windows.
+          if (REQUIRED.has(name)) throw e;
+          console.warn(`not loaded: ${e.message}`);
+        }
+      });
+      [module] = await Promise.all([WebAssembly.compileStreaming(fetch('velmora.wasm')), ...loaded]);
+    } catch (e) {
+      fail(`Velmora could not be loaded (${e.message}). Check the connection and reload the page.`);
+      return;
+    }
+
+    let memory = null;
+    const imports = {
+      env: {
+        velmora_now: () => performance.now(),
+        velmora_wait: new WebAssembly.Suspending((ms, wake) => wait(ms, wake)),
+        velmora_next_event(out) {
+          const e = events.shift();
+          if (!e) return 0;
+          new Int32Array(memory.buffer, out, 3).set(e);
+          return 1;
+        },
+        velmora_present(ptr, top, bottom) {
+          const rows = bottom - top;
+          const pixels = new Uint8ClampedArray(memory.buffer, ptr, rows * WIDTH * 4);
+          context2d.putImageData(new ImageData(pixels, WIDTH, rows), 0, top);
+          if (velmora.frames++ === 0) velmora.firstFrameAt = performance.now();
+        },
+        velmora_play: (ptr, size, loop) => play(memory, ptr, size, loop),
+        velmora_has_sound: () => (audio ? 1 : 0),
+        velmora_open(ptr, len) {
+          const name = new TextDecoder().decode(new Uint8Array(memory.buffer, ptr, len));
+          return window.open(encodeURIComponent(name), '_blank') ? 1 : 0;
+        },
+      },
+      wasi_snapshot_preview1: makeWasi(() => memory),
+    };
+    let instance;
+    try {
+      instance = await WebAssembly.instantiate(module, imports);
+    } catch (e) {
+      fail(`Velmora could not be started (${e.message}).`);
+      return;
+    }
+    memory = instance.exports.memory;
+    instance.exports._initialize();
+    velmora.missingTexts = () => instance.exports.velmora_missing_texts();
+    const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    const japanese = /^ja\b/i.test(languages[0]);
+    velmora.state = 'running';
+    showSoundHint();
+    canvas.focus();
+    try {
+      const status = await WebAssembly.promising(instance.exports.velmora_main)(japanese ? 0x0411 : 0x0409);
+      velmora.state = 'ended';
+      if (status === 2) fail('Velmora could not read its own data. Reload the page.');
+      else {
+        messageBox.textContent = 'Velmora has ended. Reload the page to play again.';
+        messageBox.hidden = false;
+      }
+      if (playing) cut();
+    } catch (e) {
+      fail(`Velmora stopped with an error (${e.message}). Reload the page.`);
+    }
+  }
+
+  start();
+})();

@@ -1,0 +1,51 @@
+// The browser driver: the page's canvas shows the main window's client area
+// and every window over it, the page's pointer, touch and key events become
+// the stand-in's messages, the clock is the page's and every wait suspends
+// the program until an event or the due time.
+#pragma once
+
+#include "platform/host/driver.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace host::web {
+
+constexpr int CLIENT_W = 600;
+constexpr int CLIENT_H = 440;
+
+class Driver : public host::Driver {
+public:
+    Driver();
+
+    DWORD Now() override;
+    void Sleep(DWORD ms) override;
+    void WaitForInput(DWORD timeoutMs) override;
+    void DialogIdle(HWND, int) override {}  // the player answers
+    void WindowChanged(detail::Window* window) override;
+    UINT WaveDevices() override;
+    BOOL PlaySound(const void* wave, DWORD flags) override;
+    RECT WorkArea() override;
+    bool OpenDocument(const std::string& hostPath) override;
+
+private:
+    void TakeEvents();
+    void Handle(const struct Event& e);
+    void HandleMouse(int x, int y, UINT message);
+    void HandleKey(WPARAM vk, bool down, bool repeat);
+    void FocusLost();
+    void FocusGained();
+    void Present();
+    void Compose();
+
+    bool m_dirty = true;
+    bool m_focused = true;
+    std::vector<uint32_t> m_next;            // the composed picture, 0xRRGGBB
+    std::vector<uint32_t> m_shown;           // what the canvas shows
+    std::vector<uint32_t> m_rgba;            // rows on their way to the canvas
+    std::vector<uint32_t> m_scratch;         // one dialog with its frame, reused
+    detail::Window* m_pressed = nullptr;     // the window a held button went down in
+    detail::Window* m_lastActive = nullptr;  // active when the focus went, to activate again
+};
+
+}  // namespace host::web

@@ -1,0 +1,54 @@
+// What the page's script gives the web driver, and the files it puts in the
+// module's file system before the start.
+#pragma once
+
+#include <cstdint>
+
+namespace host::web {
+
+// The site's files as the program sees them: its folder, with the round files
+// and the help page in it.
+constexpr const char* PROGRAM_PATH = "\\site\\velmora";
+constexpr const char* GLYPH_FILE = "/site/glyphs.bin";
+
+// Events the page queues, read by the driver after each wait.
+enum EventType : int32_t {
+    EVENT_NONE = 0,
+    EVENT_MOUSE_MOVE = 1,  // a, b: the picture pixel under the pointer (may lie outside the picture)
+    EVENT_MOUSE_DOWN = 2,
+    EVENT_MOUSE_UP = 3,
+    EVENT_MOUSE_LEAVE = 4,  // the pointer left the picture
+    EVENT_KEY_DOWN = 5,     // a: virtual key, b: 1 when repeated
+    EVENT_KEY_UP = 6,
+    EVENT_FOCUS_LOST = 7,  // the page lost the focus or was hidden
+    EVENT_FOCUS_GAINED = 8,
+};
+
+struct Event {
+    int32_t type, a, b;
+};
+
+// Texts the dialogs asked for that the atlas does not hold.
+int MissingTexts();
+
+}  // namespace host::web
+
+#define VELMORA_IMPORT(name) __attribute__((import_module("env"), import_name(#name)))
+
+extern "C" {
+// The page's clock in milliseconds.
+VELMORA_IMPORT(velmora_now) double velmora_now();
+// Suspends the program until an event is queued (when `wake` is set) or
+// `ms` passed; a negative `ms` waits for an event alone.
+VELMORA_IMPORT(velmora_wait) void velmora_wait(int32_t ms, int32_t wake);
+// The next queued event into *out; 0 when none.
+VELMORA_IMPORT(velmora_next_event) int32_t velmora_next_event(host::web::Event* out);
+// Rows top..bottom-1 of the 600 x 440 picture, RGBA, starting at `rgba`.
+VELMORA_IMPORT(velmora_present) void velmora_present(const uint8_t* rgba, int32_t top, int32_t bottom);
+// One sound at a time: a WAVE image (null stops), looped when asked; 0 when
+// it cannot be played.
+VELMORA_IMPORT(velmora_play) int32_t velmora_play(const uint8_t* wave, int32_t size, int32_t loop);
+VELMORA_IMPORT(velmora_has_sound) int32_t velmora_has_sound();
+// Opens a page of the site (a name relative to it) in a new tab.
+VELMORA_IMPORT(velmora_open) int32_t velmora_open(const char* name, int32_t length);
+}
