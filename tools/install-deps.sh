@@ -55,9 +55,12 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
+# Another install on the machine (a second test run) holds the package lock
+# for a while: wait for it rather than fail.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${lock_wait[@]}" update -q
 # shellcheck disable=SC2086
-$SUDO apt-get install -y -q --no-install-recommends $missing
+$SUDO apt-get "${lock_wait[@]}" install -y -q --no-install-recommends $missing
 if test_locales_missing; then
   for l in ja_JP en_US de_DE; do $SUDO sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen; done
   $SUDO locale-gen
