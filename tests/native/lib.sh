@@ -5,11 +5,16 @@ VELMORA_TITLE="Tundrel 「 ヴェルモラ 」"
 # shellcheck source=tools/display.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/display.sh"
 
+# The program keeps the player's display choices in the XDG configuration
+# folder: every script starts with an empty one of its own.
+VELMORA_CONFIG=$(mktemp -d)
+export XDG_CONFIG_HOME=$VELMORA_CONFIG
+
 # start_display WIDTH HEIGHT: a display of its own (see velmora_display),
 # ended by stop_display or when the script exits.
 start_display() {
   velmora_display "$1x$2x24" || fail "no virtual display"
-  trap stop_display EXIT
+  trap 'stop_display; rm -rf "$VELMORA_CONFIG"' EXIT
 }
 
 stop_display() {

@@ -1,6 +1,7 @@
 // The native driver's arithmetic: the default scale, where the picture lies
 // in the window, the mouse mapped back to client pixels, the UI language
 // from the locale, and the WAVE reader.
+#include "platform/host/sdl/display_choice.h"
 #include "platform/host/sdl/sdl_driver.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,56 @@ TEST(SdlDriver, UiLanguageIsJapaneseOnlyForAJapaneseLocale) {
     for (const Case& c : cases)
         EXPECT_EQ(UiLanguage(c.all, c.messages, c.lang), c.language)
             << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+}
+
+TEST(SdlDriver, DisplayChoicesAreKeptInTheXdgConfigFolder) {
+    struct Case {
+        const char *xdg, *home, *path;
+    } cases[] = {
+        {"/c", "/h", "/c/velmora/display"},
+        {nullptr, "/home/ann", "/home/ann/.config/velmora/display"},
+        {"", "/home/ann", "/home/ann/.config/velmora/display"},
+        {"relative/dir", "/home/ann", "/home/ann/.config/velmora/display"},  // only absolute folders count
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {"relative", "also/relative", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DisplayChoicePath(c.xdg, c.home), c.path) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+}
+
+// What the file says, and the default for whatever it does not say well.
+TEST(SdlDriver, StoredDisplayChoicesAreReadWhereValidAndDefaultOtherwise) {
+    struct Case {
+        const char* text;
+        int scale;
+        bool fullscreen;
+    } cases[] = {
+        {"scale 2\nfullscreen 1\n", 2, true},
+        {"fullscreen 0\nscale 4", 4, false},  // any order, no last newline
+        {"scale 1\n", 1, false},
+        {"fullscreen 1\n", 0, true},
+        {"", 0, false},
+        {"scale 0\nfullscreen 2\n", 0, false},
+        {"scale 5\n", 0, false},
+        {"scale -1\n", 0, false},
+        {"scale 2x\nfullscreen yes\n", 0, false},
+        {"scale 3 4\n", 0, false},
+        {"scale\n", 0, false},
+        {"scales 2\nFullscreen 1\n", 0, false},
+        {"scale 99999999999999999999\n", 0, false},
+        {"\x01\xff\nscale 3\n", 3, false},  // a line not understood leaves the others
+    };
+    for (const Case& c : cases) {
+        const DisplayChoice d = ParseDisplayChoice(c.text);
+        EXPECT_EQ(d.scale, c.scale) << c.text;
+        EXPECT_EQ(d.fullscreen, c.fullscreen) << c.text;
+    }
+    for (const DisplayChoice written : {DisplayChoice{1, false}, DisplayChoice{4, true}}) {
+        const DisplayChoice read = ParseDisplayChoice(FormatDisplayChoice(written));
+        EXPECT_EQ(read.scale, written.scale);
+        EXPECT_EQ(read.fullscreen, written.fullscreen);
+    }
 }
 
 std::vector<Uint8> Wave(int bits, int rate, std::vector<Uint8> samples, int riffExtra = 0) {

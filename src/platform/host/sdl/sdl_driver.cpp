@@ -1,5 +1,6 @@
 #include "sdl_driver.h"
 
+#include "display_choice.h"
 #include "platform/host/core/compose.h"
 #include "platform/host/core/cursor.h"
 #include "platform/host/core/state.h"
@@ -254,6 +255,10 @@ bool Driver::Open(std::string* error) {
     SDL_Rect usable = {0, 0, CLIENT_W, CLIENT_H};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     m_scale = FittingScale(usable.w, usable.h);
+    // The player's last choices, the scale only while it still fits.
+    const DisplayChoice stored = LoadDisplayChoice();
+    if (stored.scale > 0 && stored.scale <= m_scale) m_scale = stored.scale;
+    m_fullscreen = stored.fullscreen;
     m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CLIENT_W * m_scale,
                                 CLIENT_H * m_scale, SDL_WINDOW_HIDDEN);
     if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
@@ -339,6 +344,7 @@ void Driver::ShowMainWindow(Window* main) {
         SDL_FreeSurface(icon);
     }
     SDL_ShowWindow(m_window);
+    if (m_fullscreen) SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_RaiseWindow(m_window);
     m_shown = true;
     m_redraw = true;
@@ -468,17 +474,40 @@ void Driver::HandleMouse(int x, int y, UINT message) {
 
 POINT ToClient(const Placement& p, int x, int y) { return {FloorDiv(x - p.x, p.scale), FloorDiv(y - p.y, p.scale)}; }
 
-void Driver::SetScale(int scale) {
-    m_scale = std::clamp(scale, 1, MAX_SCALE);
-    if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
-    m_redraw = true;
+// The largest scale whose window, with the frame the window manager gives
+// it, fits the usable area of the display the window is on now: worked out
+// at every choice, so a new resolution, work area or display counts.
+int Driver::LargestScale() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+        return 1;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (m_fullscreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    return FittingScale(usable.w - left - right, usable.h - top - bottom);
 }
 
+// A scale whose window would not fit is refused: nothing changes.
+void Driver::SetScale(int scale) {
+    if (scale < 1 || scale > MAX_SCALE || scale > LargestScale()) return;
+    m_scale = scale;
+    if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
+    m_redraw = true;
+    SaveDisplayChoice({m_scale, m_fullscreen});
+}
+
+// Back in a window the scale is the one chosen, unless the display no longer
+// has room for it: then the largest that fits.
 void Driver::ToggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
+    if (!m_fullscreen) {
+        m_scale = std::min(m_scale, LargestScale());
+        SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
+    }
     m_redraw = true;
+    SaveDisplayChoice({m_scale, m_fullscreen});
 }
 
 // Only when something changed: the windows composed again, and drawn only

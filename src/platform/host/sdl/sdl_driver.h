@@ -63,6 +63,7 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMouse(int x, int y, UINT message);
+    int LargestScale();
     void SetScale(int scale);
     void ToggleFullscreen();
     void ShowMainWindow(detail::Window* main);

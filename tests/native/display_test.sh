@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The native window's scale under a window manager (openbox): Ctrl+1..4 take
+# only a scale whose window fits the screen, in the window and in fullscreen,
+# and back from fullscreen the window fits too. The scale and fullscreen
+# chosen come back at the next start while they still fit; otherwise the
+# start takes the largest scale that fits.
+set -u
+. "$(dirname "$0")/lib.sh"
+PROGRAM=$1
+export SDL_AUDIODRIVER=dummy
+command -v openbox >/dev/null || fail "no openbox (tools/install-deps.sh installs it)"
+
+# on_display W H: a W x H display with openbox, the last one ended.
+on_display() {
+  stop_display
+  start_display "$1" "$2"
+  openbox >/dev/null 2>&1 &
+  for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+# start WHAT: the program, its window focused.
+start() {
+  start_velmora "$PROGRAM"
+  main=$(wait_window 20) || fail "no window ($1)"
+  xdotool windowfocus "$main" 2>/dev/null
+}
+
+# size_is W H WHAT: the window comes to W x H within five seconds.
+size_is() {
+  for _ in $(seq 1 50); do
+    window_geometry "$main"
+    [ "$WW"x"$WH" = "$1x$2" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is ${WW}x$WH, not $1 x $2 ($3)"
+}
+
+# stays W H WHAT: a second later the window is still W x H.
+stays() {
+  sleep 1
+  size_is "$@"
+}
+
+# end: SIGTERM closes the window, and the program ends with 0.
+end() {
+  kill "$(pgrep -P "$VELMORA_PID")"
+  [ "$(wait_exit 15)" = 0 ] || fail "the program did not end with 0"
+}
+
+on_display 1920 1080
+start "first start on 1920 x 1080"
+size_is 1200 880 "the largest scale that fits"
+xdotool key ctrl+3
+stays 1200 880 "Ctrl+3 would be 1800 x 1320"
+xdotool key ctrl+1
+size_is 600 440 "Ctrl+1"
+echo "ok: on 1920 x 1080 the window starts at scale 2, refuses Ctrl+3 and takes Ctrl+1"
+xdotool key F11
+size_is 1920 1080 "fullscreen"
+end
+
+start "fullscreen stored"
+size_is 1920 1080 "fullscreen again at the start"
+xdotool key alt+Return
+size_is 600 440 "back to the scale stored"
+xdotool key ctrl+2
+size_is 1200 880 "Ctrl+2"
+end
+echo "ok: fullscreen and scale 1 come back at the next start; Ctrl+2 is taken"
+
+on_display 1024 768
+start "scale 2 stored, on 1024 x 768"
+size_is 600 440 "scale 2 no longer fits"
+xdotool key ctrl+2
+stays 600 440 "Ctrl+2 would be 1200 x 880"
+xdotool key F11
+size_is 1024 768 "fullscreen"
+xdotool key ctrl+2
+sleep 0.5
+xdotool key F11
+size_is 600 440 "back from fullscreen after Ctrl+2 in it"
+stays 600 440 "back from fullscreen after Ctrl+2 in it"
+end
+echo "ok: on 1024 x 768 a stored scale 2 gives way to 1, and Ctrl+2 is refused in the window and in fullscreen"
+echo "PASS: the window takes only scales that fit the screen, and the choices last while they fit"
