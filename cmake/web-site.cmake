@@ -10,6 +10,10 @@ if(WIN32)
   return()
 endif()
 if(NOT VELMORA_WEB)
+  # The texts are recorded with the native fonts: not in a build without them.
+  if(NOT VELMORA_FONT_BACKEND STREQUAL "ttf")
+    return()
+  endif()
   add_executable(velmora_glyphs ${CMAKE_SOURCE_DIR}/src/platform/host/web/record_glyphs.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/host/web/glyph_atlas.cpp)
   target_include_directories(velmora_glyphs PRIVATE ${CMAKE_SOURCE_DIR}/res)

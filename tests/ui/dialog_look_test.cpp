@@ -139,6 +139,13 @@ void Tap(HWND d, WPARAM key) {
     host::ReleaseKey(d, key);
 }
 
+// A build without a font backend draws no glyphs; these tests look at them.
+#if VELMORA_FONT_BACKEND_NONE
+#define NEEDS_GLYPHS() GTEST_SKIP() << "built without a font backend"
+#else
+#define NEEDS_GLYPHS() static_cast<void>(0)
+#endif
+
 class DialogLook : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -170,6 +177,7 @@ bool IsGroupBox(HWND c) {
 
 // In both languages the menu's texts fit their controls.
 TEST_F(DialogLook, EveryLabelIsDrawnInsideItsControlOnAPlainFace) {
+    NEEDS_GLYPHS();
     for (const auto& [language, name] :
          {std::pair{LANGID(0x0411), "settings_dialog"}, std::pair{LANGID(0x0409), "settings_dialog_en"}}) {
         SCOPED_TRACE(name);
@@ -234,6 +242,7 @@ TEST_F(DialogLook, EveryLabelIsDrawnInsideItsControlOnAPlainFace) {
 // first character and differ in the second look alike in the first half only.
 // Missing glyphs would all be the same box.
 TEST_F(DialogLook, JapaneseLabelsAreRealGlyphs) {
+    NEEDS_GLYPHS();
     std::string weakest[2], strongest[2];
     Drive({[](HWND) {},
            [&](HWND d) {
@@ -435,6 +444,7 @@ TEST_F(DialogLook, TheSplashShowsItsPictureInsideAThinBlackBorder) {
 // Without a readable Japanese font the program cannot show its menu: the
 // message says which package to install.
 TEST(DialogFonts, AMissingOrUnreadableFontNamesThePackageToInstall) {
+    NEEDS_GLYPHS();
     struct Case {
         const char* name;
         const char* file;  // null: found by fontconfig

@@ -1,5 +1,5 @@
 // The font model: which face and pixel size a dialog template's typeface and
-// point size stand for. The glyphs come from the font backend.
+// point size stand for; the glyphs come from the font backend in use.
 #include "platform/host/core/font.h"
 
 #include "platform/host/host.h"
@@ -14,6 +14,34 @@ bool IsMincho(const std::string& face) {
            face.find("Serif") != std::string::npos || face.find("Times") != std::string::npos;
 }
 
+// A build without a font backend: the layout does not depend on the glyphs
+// (dialog units come from the model), so dialogs work and show no text.
+class NoFonts : public FontBackend {
+public:
+    bool Open(std::string* problem) override {
+        if (problem) *problem = "this build draws no dialog texts (built with VELMORA_FONT_BACKEND=none)";
+        return false;
+    }
+    TextSize Measure(const TextFont&, const std::string&) override { return {}; }
+    void Draw(const Pixels&, const TextFont&, const std::string&, int, int, uint32_t, const RECT&) override {}
+    void Close() override {}
+};
+
+FontBackend*& Installed() {
+    static FontBackend* backend = nullptr;
+    return backend;
+}
+
+FontBackend& Fonts() {
+    if (FontBackend* installed = Installed()) return *installed;
+#if HOST_FONT_BUILT_IN
+    return BuiltInFontBackend();
+#else
+    static NoFonts* none = new NoFonts;  // outlives the game's globals
+    return *none;
+#endif
+}
+
 }  // namespace
 
 TextFont FontOfTemplate(const std::string& typeface, int pointSize) {
@@ -23,10 +51,23 @@ TextFont FontOfTemplate(const std::string& typeface, int pointSize) {
     return font;
 }
 
+TextSize MeasureText(const TextFont& font, const std::string& text) { return Fonts().Measure(font, text); }
+
+void DrawText(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
+              const RECT& clip) {
+    Fonts().Draw(into, font, text, x, y, color, clip);
+}
+
+bool OpenFonts(std::string* problem) { return Fonts().Open(problem); }
+
+void CloseFonts() { Fonts().Close(); }
+
 }  // namespace host::detail
 
 namespace host {
 
 bool OpenDialogFonts(std::string* problem) { return detail::OpenFonts(problem); }
+
+void SetFontBackend(FontBackend* backend) { detail::Installed() = backend; }
 
 }  // namespace host

@@ -1,5 +1,6 @@
-// The font backend of dialog text: fontconfig finds a font with Japanese coverage of the kind the
-// template names, SDL_ttf opens it at each pixel size asked for.
+// The font backend of dialog text: fontconfig finds a font with Japanese
+// coverage of the kind the template names, SDL_ttf opens it at each pixel size
+// asked for.
 //
 // Text is smoothed and fully hinted: at the templates' 11 pixels the Mincho
 // kanji stay legible that way, where one-bit glyphs lose their strokes.
@@ -34,8 +35,9 @@ std::map<std::tuple<int, int, bool>, TTF_Font*>& Opened() { return g_opened; }
 bool& TtfStarted() { return g_ttfStarted; }
 
 // Releases the fonts when the process ends, after the last test's Reset.
+void CloseAll();
 struct FontsAtExit {
-    ~FontsAtExit() { CloseFonts(); }
+    ~FontsAtExit() { CloseAll(); }
 } g_fontsAtExit;
 
 // The proportional faces first, as the templates ask for the proportional
@@ -107,9 +109,7 @@ TTF_Font* FontFor(const TextFont& font) {
     return opened;
 }
 
-}  // namespace
-
-bool OpenFonts(std::string* problem) {
+bool OpenAll(std::string* problem) {
     SearchFiles();
     std::string why = Files().problem;
     for (FaceKind kind : {FaceKind::MINCHO, FaceKind::GOTHIC}) {
@@ -123,7 +123,7 @@ bool OpenFonts(std::string* problem) {
     return why.empty();
 }
 
-TextSize MeasureText(const TextFont& font, const std::string& text) {
+TextSize Measure(const TextFont& font, const std::string& text) {
     TextSize size;
     TTF_Font* f = FontFor(font);
     if (!f) return size;
@@ -135,8 +135,6 @@ TextSize MeasureText(const TextFont& font, const std::string& text) {
     return size;
 }
 
-namespace {
-
 uint32_t Mix(uint32_t ink, uint32_t paper, unsigned alpha) {
     uint32_t out = 0;
     for (int shift : {16, 8, 0}) {
@@ -146,10 +144,8 @@ uint32_t Mix(uint32_t ink, uint32_t paper, unsigned alpha) {
     return out;
 }
 
-}  // namespace
-
-void DrawText(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
-              const RECT& clip) {
+void Draw(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
+          const RECT& clip) {
     TTF_Font* f = FontFor(font);
     if (!f || text.empty()) return;
     const SDL_Color ink = {static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color),
@@ -175,13 +171,31 @@ void DrawText(const Pixels& into, const TextFont& font, const std::string& text,
     SDL_FreeSurface(glyphs);
 }
 
-void CloseFonts() {
+void CloseAll() {
     for (auto& entry : Opened())
         if (entry.second) TTF_CloseFont(entry.second);
     Opened().clear();
     Files() = FontFiles();
     if (TtfStarted()) TTF_Quit();
     TtfStarted() = false;
+}
+
+class TtfFonts : public FontBackend {
+public:
+    bool Open(std::string* problem) override { return OpenAll(problem); }
+    TextSize Measure(const TextFont& font, const std::string& text) override { return detail::Measure(font, text); }
+    void Draw(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
+              const RECT& clip) override {
+        detail::Draw(into, font, text, x, y, color, clip);
+    }
+    void Close() override { CloseAll(); }
+};
+
+}  // namespace
+
+FontBackend& BuiltInFontBackend() {
+    static TtfFonts* fonts = new TtfFonts;  // outlives the game's globals
+    return *fonts;
 }
 
 }  // namespace host::detail

@@ -32,47 +32,56 @@ const AtlasText* Lookup(const TextFont& font, const std::string& text) {
     return e;
 }
 
+class AtlasFonts : public FontBackend {
+public:
+    bool Open(std::string* problem) override {
+        if (g_loaded) return true;
+        std::vector<uint8_t> bytes;
+        if (std::FILE* f = std::fopen(web::GLYPH_FILE, "rb")) {
+            uint8_t chunk[4096];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+                bytes.insert(bytes.end(), chunk, chunk + n);
+            std::fclose(f);
+        }
+        g_loaded = g_atlas.Load(bytes.data(), bytes.size());
+        if (!g_loaded && problem) *problem = "the dialogs' texts (glyphs.bin) could not be read";
+        return g_loaded;
+    }
+
+    TextSize Measure(const TextFont& font, const std::string& text) override {
+        const AtlasText* e = Lookup(font, text);
+        return e ? e->size : TextSize{};
+    }
+
+    void Draw(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
+              const RECT& clip) override {
+        if (text.empty()) return;
+        const AtlasText* e = Lookup(font, text);
+        if (!e) return;
+        const int ox = x + e->left, oy = y + e->top;
+        const int left = std::max<int>({0, static_cast<int>(clip.left), ox});
+        const int top = std::max<int>({0, static_cast<int>(clip.top), oy});
+        const int right = std::min<int>({into.width, static_cast<int>(clip.right), ox + e->width});
+        const int bottom = std::min<int>({into.height, static_cast<int>(clip.bottom), oy + e->height});
+        for (int py = top; py < bottom; ++py)
+            for (int px = left; px < right; ++px) {
+                const unsigned alpha = e->alpha[static_cast<size_t>(py - oy) * e->width + (px - ox)];
+                if (alpha == 0) continue;
+                const size_t at = static_cast<size_t>(py) * into.width + px;
+                into.pixels[at] = Mix(color, into.pixels[at], alpha);
+                if (into.drawn) into.drawn[at] = 1;
+            }
+    }
+
+    void Close() override {}
+};
+
 }  // namespace
 
-bool OpenFonts(std::string* problem) {
-    if (g_loaded) return true;
-    std::vector<uint8_t> bytes;
-    if (std::FILE* f = std::fopen(web::GLYPH_FILE, "rb")) {
-        uint8_t chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(f);
-    }
-    g_loaded = g_atlas.Load(bytes.data(), bytes.size());
-    if (!g_loaded && problem) *problem = "the dialogs' texts (glyphs.bin) could not be read";
-    return g_loaded;
+FontBackend& BuiltInFontBackend() {
+    static AtlasFonts* fonts = new AtlasFonts;  // outlives the game's globals
+    return *fonts;
 }
-
-TextSize MeasureText(const TextFont& font, const std::string& text) {
-    const AtlasText* e = Lookup(font, text);
-    return e ? e->size : TextSize{};
-}
-
-void DrawText(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
-              const RECT& clip) {
-    if (text.empty()) return;
-    const AtlasText* e = Lookup(font, text);
-    if (!e) return;
-    const int ox = x + e->left, oy = y + e->top;
-    const int left = std::max<int>({0, static_cast<int>(clip.left), ox});
-    const int top = std::max<int>({0, static_cast<int>(clip.top), oy});
-    const int right = std::min<int>({into.width, static_cast<int>(clip.right), ox + e->width});
-    const int bottom = std::min<int>({into.height, static_cast<int>(clip.bottom), oy + e->height});
-    for (int py = top; py < bottom; ++py)
-        for (int px = left; px < right; ++px) {
-            const unsigned alpha = e->alpha[static_cast<size_t>(py - oy) * e->width + (px - ox)];
-            if (alpha == 0) continue;
-            const size_t at = static_cast<size_t>(py) * into.width + px;
-            into.pixels[at] = Mix(color, into.pixels[at], alpha);
-            if (into.drawn) into.drawn[at] = 1;
-        }
-}
-
-void CloseFonts() {}
 
 }  // namespace host::detail
 
