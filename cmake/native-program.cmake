@@ -28,7 +28,8 @@ add_library(velmora_sdl STATIC ${VELMORA_SDL_SOURCES})
 find_package(PNG REQUIRED)
 target_link_libraries(velmora_sdl PUBLIC velmora_game SDL2::SDL2 PNG::PNG)
 # The data folder as seen from the program's folder once installed.
-file(RELATIVE_PATH VELMORA_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+set(VELMORA_GAMES_DIR games)
+file(RELATIVE_PATH VELMORA_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${VELMORA_GAMES_DIR}
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/velmora)
 target_compile_definitions(velmora_sdl PRIVATE VELMORA_RES_FILE="${VELMORA_RES_FILE}")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/host/sdl/resources_blob.cpp
@@ -40,14 +41,27 @@ target_link_libraries(velmora PRIVATE velmora_sdl)
 target_compile_definitions(velmora PRIVATE VELMORA_DATA_FROM_BIN="${VELMORA_DATA_FROM_BIN}")
 add_dependencies(velmora velmora_data)
 
-# Installed: the program, its data folder, a desktop entry and the icon's sizes.
-install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installed as a game: the program in games/, its data folder, a desktop entry,
+# the icon's sizes, the manual page, and the copyright file and changelog the
+# Debian package must carry, compressed as Debian compresses them.
+install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_GAMES_DIR})
 install(FILES ${VELMORA_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 32 48 256)
   install(FILES ${CMAKE_SOURCE_DIR}/res/icons/velmora-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
 endforeach()
+set(VELMORA_PACKAGING ${CMAKE_BINARY_DIR}/packaging)
+foreach(file velmora.6 changelog)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${file}.in ${VELMORA_PACKAGING}/${file} @ONLY)
+  add_custom_command(OUTPUT ${VELMORA_PACKAGING}/${file}.gz
+    COMMAND gzip -9nf -k ${VELMORA_PACKAGING}/${file}
+    DEPENDS ${VELMORA_PACKAGING}/${file} VERBATIM)
+endforeach()
+add_custom_target(velmora_packaging ALL DEPENDS ${VELMORA_PACKAGING}/velmora.6.gz ${VELMORA_PACKAGING}/changelog.gz)
+install(FILES ${VELMORA_PACKAGING}/velmora.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VELMORA_PACKAGING}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/linux/copyright
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 
 # cpack -G DEB: a Debian package depending on Debian's own packages.
 set(CPACK_GENERATOR DEB)
@@ -55,6 +69,13 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Tundrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Table air hockey against five computer opponents")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora is a single-player table air-hockey game seen from above: your
+mallet follows the mouse in the lower half of the rink, and a computer
+opponent of five strengths defends the upper half. A match goes to 1, 2 or
+3 points, every point a round on its own rink picture.
+.
+The menus are in Japanese on a Japanese locale and in English otherwise.
+The window shows the game at a whole-number scale, and in fullscreen.")
 set(CPACK_PACKAGE_CONTACT "Tundrel <velmora@tundrel.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
