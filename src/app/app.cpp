@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/game_flow.h"
+#include "app/replay_session.h"
 #include "app/window_scale.h"
 #include "game/input.h"
 #include "game/rally.h"
@@ -362,11 +363,14 @@ void RunFrame() {
     g_clientOrigin = {0, 0};
     ClientToScreen(g_hWnd, &g_clientOrigin);
     g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, g_displayScale, g_mouseDown != 0, g_mouseUp != 0);
+    TakeFrameInput();
     g_drawMode = DRAW_FULL;
     RememberSpritesAndTasks();
     g_taskList.RunAll();
+    TraceFrame();
     g_mouseDown = 0;
     g_mouseUp = 0;
-    // A dirty composition is checked by the whole one that follows it.
-    s_frameIdle = composedMode == DRAW_FULL && TasksChangedNothing();
+    // A dirty composition is checked by the whole one that follows it. A
+    // replay's next frame may press START without any message coming.
+    s_frameIdle = composedMode == DRAW_FULL && !PlayingReplay() && TasksChangedNothing();
 }

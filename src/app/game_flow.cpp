@@ -1,6 +1,7 @@
 #include "app/game_flow.h"
 
 #include "app/app.h"
+#include "app/replay_session.h"
 #include "game/rally.h"
 #include "game/side_panel.h"
 #include "gfx/scene.h"
@@ -15,12 +16,15 @@
 // Called first in every frame. The next state is written after the step, so
 // a value stored while a dialog of the step ran is overwritten.
 int32_t StepGameFlow() {
+    // A replay that has had all its frames ends its match as Escape would.
+    if (ReplayRunOut() && g_gameState == GS_PLAY) g_gameState = GS_MENU;
     const int32_t state = g_gameState;
     if (state == GS_PLAY) return 1;
     g_prevState = state;
     switch (state) {
     case GS_SPLASH:
-        RunSplashScreens();
+        // A replay starts straight into its match.
+        if (!ReplayPending()) RunSplashScreens();
         g_gameState = GS_LOAD;
         break;
     case GS_LOAD:
@@ -49,8 +53,10 @@ void LoadMainPictures() {
 }
 
 // Ends whatever match was running, then runs the settings dialog; START
-// begins a new match, anything else ends the program.
+// begins a new match, anything else ends the program. A replay waiting to be
+// played begins its match instead of the dialog.
 void EnterMenu() {
+    EndMatchRecord();
     g_taskList.Clear();
     g_spriteList.RemoveAll();
     // Nothing of the match outlives it: its last sound would cut the menu's
@@ -60,14 +66,23 @@ void EnterMenu() {
     g_pendingSound = 0;
     g_drawMode = DRAW_FULL;
     g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;
-    if (RunSettingsDialog(g_hWnd) == IDOK) {
-        g_round = 0;
-        g_comScore = 0;
-        g_playerScore = 0;
-        StartRally();
-        CreateSidePanel();
-        for (int32_t id = 0; id < BUTTON_COUNT; ++id) CreateButton(id);
+    if (ReplayPending()) {
+        ApplyReplaySettings();
+        StartMatch();
+    } else if (RunSettingsDialog(g_hWnd) == IDOK) {
+        StartMatch();
     } else {
         PostQuitMessage(0);
     }
+}
+
+// A new match from round 0, stopped, with the settings as they are now.
+void StartMatch() {
+    BeginMatchRecord();
+    g_round = 0;
+    g_comScore = 0;
+    g_playerScore = 0;
+    StartRally();
+    CreateSidePanel();
+    for (int32_t id = 0; id < BUTTON_COUNT; ++id) CreateButton(id);
 }

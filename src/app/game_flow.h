@@ -9,3 +9,4 @@ int32_t StepGameFlow();
 void RunSplashScreens();
 void LoadMainPictures();
 void EnterMenu();
+void StartMatch();

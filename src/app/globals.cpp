@@ -2,6 +2,7 @@
 // in this order before WinMain and destroyed in the reverse order after it,
 // and the one reset of every module's globals.
 #include "app/app.h"
+#include "app/replay_session.h"
 #include "game/collision.h"
 #include "game/game_state.h"
 #include "game/input.h"
@@ -29,6 +30,8 @@ CPuck g_puck;
 CMatch g_matchObject;
 CDibSurface g_splashImage;
 CGamePalette g_splashPalette;
+CReplay g_recording;
+CReplay g_playback;
 
 void ResetGameState() {
     ResetTaskList();
@@ -47,4 +50,5 @@ void ResetGameState() {
     ResetInput();
     ResetSound();
     ResetFrameLatches();
+    ResetReplaySession();
 }

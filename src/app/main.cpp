@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/replay_session.h"
 #include "sound/sound.h"
 
 namespace {
@@ -27,7 +28,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     // Without a window there is nothing to show and nothing could end the loop.
     if (!g_hWnd) return 0;
     InitDefaults();
+    PrepareReplaySession(GetCommandLineA());
     RunMainLoop();
+    // EXIT or closing the window ends a match too.
+    EndMatchRecord();
     StopSound();
     return 0;
 }

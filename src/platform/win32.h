@@ -16,6 +16,7 @@
 #include <mmsystem.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #else
 #include "host/winapi.h"
 #endif

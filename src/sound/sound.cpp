@@ -52,9 +52,10 @@ const uint8_t* LoadResourceData(const char* type, int32_t id) {
 }
 
 // Called by RunFrame once per frame, after the screen update and before the tasks.
+// Without a device the event is dropped all the same: it belongs to the one
+// frame, and what the game holds must not depend on the machine's sound.
 void PlayPendingSound() {
-    if (g_soundDevice == 0) return;
-    if (g_pendingSound != 0 && g_soundOn != 0) StopAndPlay(g_pendingSound, PLAY_ONCE);
+    if (g_soundDevice != 0 && g_pendingSound != 0 && g_soundOn != 0) StopAndPlay(g_pendingSound, PLAY_ONCE);
     g_pendingSound = 0;
 }
 

@@ -15,8 +15,8 @@ CReplay g_written;
 CReplay g_read;
 
 const FrameInput FRAMES[] = {
-    {{170, 389}, false, false}, {{-60, 500}, true, false},         {{110, 420}, true, true},
-    {{0, 0}, false, true},      {{INT32_MIN, INT32_MAX}, true, true}, {{-1, -32769}, false, false},
+    {{170, 389}, false, false},           {{-60, 500}, true, false},    {{110, 420}, true, true}, {{0, 0}, false, true},
+    {{INT32_MIN, INT32_MAX}, true, true}, {{-1, -32769}, false, false},
 };
 
 std::vector<uint8_t> WrittenFile() {

@@ -331,6 +331,10 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define CLR_INVALID 0xFFFFFFFF
 
 #define GENERIC_READ 0x80000000
+#define GENERIC_WRITE 0x40000000
+#define CREATE_ALWAYS 2
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define FILE_SHARE_READ 0x00000001
 #define OPEN_EXISTING 3
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
@@ -386,6 +390,18 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_AT
                    DWORD flags, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
 BOOL CloseHandle(HANDLE object);
+// Writing files: CreateFileA with GENERIC_WRITE and CREATE_ALWAYS makes or
+// empties the file.
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
+DWORD GetCurrentProcessId();
+BOOL DeleteFileA(LPCSTR fileName);
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
+// Shows nothing: the text goes to the standard error stream.
+#define MB_OK 0x00000000
+#define MB_ICONERROR 0x00000010
+#define MB_ICONWARNING 0x00000030
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags);
 void Sleep(DWORD milliseconds);
@@ -514,6 +530,12 @@ typedef LONG HRESULT;
 #define RPC_E_CHANGED_MODE ((HRESULT)0x80010106)
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
+#define E_FAIL ((HRESULT)0x80004005)
+// The user's folders: CSIDL_LOCAL_APPDATA is the XDG data home ($XDG_DATA_HOME,
+// else ~/.local/share), in Windows form; CSIDL_FLAG_CREATE makes it if missing.
+#define CSIDL_LOCAL_APPDATA 0x001c
+#define CSIDL_FLAG_CREATE 0x8000
+HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, LPSTR path);
 #define COINIT_APARTMENTTHREADED 0x2
 #define COINIT_MULTITHREADED 0x0
 #define COINIT_DISABLE_OLE1DDE 0x4

@@ -4,7 +4,10 @@
 #include "platform/host/core/state.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace host::detail {
@@ -29,13 +32,63 @@ struct File {
 using namespace host::detail;
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD, HANDLE) {
-    if (!fileName || !(access & GENERIC_READ) || creation != OPEN_EXISTING) return INVALID_HANDLE_VALUE;
+    if (!fileName) return INVALID_HANDLE_VALUE;
     const std::string path = HostPath(fileName);
+    if (access == GENERIC_WRITE && creation == CREATE_ALWAYS) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        return f ? new File{f} : INVALID_HANDLE_VALUE;
+    }
+    if (!(access & GENERIC_READ) || creation != OPEN_EXISTING) return INVALID_HANDLE_VALUE;
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return INVALID_HANDLE_VALUE;
     std::FILE* f = std::fopen(path.c_str(), "rbe");  // e: close on exec
     if (!f) return INVALID_HANDLE_VALUE;
     return new File{f};
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED) {
+    if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
+    auto* f = static_cast<File*>(file);
+    const size_t n = std::fwrite(buffer, 1, toWrite, f->f);
+    if (written) *written = static_cast<DWORD>(n);
+    return n == toWrite ? TRUE : FALSE;
+}
+
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+    if (!from || !to) return FALSE;
+    struct stat st;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && stat(HostPath(to).c_str(), &st) == 0) return FALSE;
+    return std::rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFileA(LPCSTR fileName) { return fileName && unlink(HostPath(fileName).c_str()) == 0 ? TRUE : FALSE; }
+
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
+    return path && mkdir(HostPath(path).c_str(), 0700) == 0 ? TRUE : FALSE;
+}
+
+HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
+    if ((folder & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA || !path) return E_FAIL;
+    std::string home;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+        home = data;
+    } else if (const char* user = std::getenv("HOME"); user && user[0] == '/') {
+        home = std::string(user) + "/.local/share";
+    } else {
+        return E_FAIL;
+    }
+    if (folder & CSIDL_FLAG_CREATE) {
+        // Every folder on the way, as the system makes its own.
+        for (size_t at = home.find('/', 1); at != std::string::npos; at = home.find('/', at + 1))
+            mkdir(home.substr(0, at).c_str(), 0700);
+        mkdir(home.c_str(), 0700);
+    }
+    struct stat st;
+    if (stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || home.size() >= 260) return E_FAIL;
+    for (char& c : home)
+        if (c == '/') c = '\\';
+    std::memcpy(path, home.c_str(), home.size() + 1);
+    return S_OK;
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED) {

@@ -1,9 +1,10 @@
 // The process: its command line, module path, code page and user-interface
-// language.
+// language, and the message boxes it shows (on the standard error stream).
 #include "platform/host/core/state.h"
 #include "platform/host/host.h"
 
 #include <unistd.h>
+#include <cstdio>
 #include <cstring>
 
 namespace host::detail {
@@ -31,6 +32,20 @@ void SetUiLanguage(LANGID language) { S().uiLanguage = language; }
 }  // namespace host
 
 LPSTR GetCommandLineA() { return S().commandLine.data(); }
+
+// A page in the browser is a process of its own, with no number to ask for.
+DWORD GetCurrentProcessId() {
+#if defined(__wasi__)
+    return 1;
+#else
+    return static_cast<DWORD>(getpid());
+#endif
+}
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    return IDOK;
+}
 
 UINT GetACP() { return S().codePage; }
 

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The native program plays the match recorded under Wine: straight into the
+# match, to the trace the recording wrote, then the menu; EXIT ends it.
+#   replay_test.sh PROGRAM REPLAY EXPECTED-TRACE
+set -u
+. "$(dirname "$0")/lib.sh"
+PROGRAM=$1
+OUT=${VELMORA_SHOTS:-$PWD/replay-native}
+mkdir -p "$OUT"
+rm -f "$OUT/trace.txt"
+start_display 1024 768
+
+VELMORA_RC=$(mktemp)
+rm -f "$VELMORA_RC"
+(SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$OUT/data "$PROGRAM" --replay "$2" --trace "$OUT/trace.txt" \
+  </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
+VELMORA_PID=$!
+main=$(wait_window 20) || fail "no window"
+window_geometry "$main"
+# A frame at least every 21 ms: the match takes its recorded time and more under load.
+for _ in $(seq 1 1800); do
+  [ -s "$OUT/trace.txt" ] && break
+  [ -s "$VELMORA_RC" ] && fail "the program ended during the replay: $(cat "$VELMORA_RC.log")"
+  sleep 0.1
+done
+[ -s "$OUT/trace.txt" ] || fail "the replay did not end"
+diff <(head -n 2 "$3") <(head -n 2 "$OUT/trace.txt") >/dev/null || fail "the replay played differently: $(cat "$OUT/trace.txt")"
+echo "ok: the recorded match played to its trace: $(tr '\n' ' ' <"$OUT/trace.txt")"
+for _ in $(seq 1 30); do menu_shows "$OUT" && break; sleep 0.3; done
+menu_shows "$OUT" || fail "no menu after the replay"
+exit_by_menu "after the replay"
+echo "PASS: the native program played the recorded match to the bit"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The Windows program plays the match it recorded: straight into the match,
+# to the frames and trace the recording wrote, then the menu; EXIT ends it.
+#   replay_test.sh EXE REPLAY EXPECTED-TRACE
+set -u
+. "$(dirname "$0")/lib.sh"
+MENU_TITLE="ゲームメニュー"
+out=$(mktemp -d)
+start_in "$(dirname "$1")" "$(basename "$1")" --replay "$(winepath -w "$2")" --trace "$(winepath -w "$out/trace.txt")"
+wait_window "$VELMORA_TITLE" 30 >/dev/null || fail "no main window"
+for _ in $(seq 1 1800); do
+  [ -s "$out/trace.txt" ] && break
+  running || fail "the program ended during the replay"
+  sleep 0.1
+done
+[ -s "$out/trace.txt" ] || fail "the replay did not end"
+diff <(head -n 2 "$3") <(head -n 2 "$out/trace.txt") >/dev/null || fail "the replay played differently: $(cat "$out/trace.txt")"
+echo "ok: the recorded match played to its trace: $(tr '\n' ' ' <"$out/trace.txt")"
+menu=$(wait_window "$MENU_TITLE" 15) || fail "no menu after the replay"
+sleep 1.5
+exit_by_menu "$MENU_TITLE" "$menu"
+rm -rf "$out"
+echo "PASS: the Windows program played the recorded match to the bit"
