@@ -61,6 +61,22 @@ ninja -C build/win
 run_ctest build/win 1 || status=1
 velmora_wine_stop
 
+echo "== native build for arm64 under qemu-user: the physics and the replays"
+# Without the font backend: there is no SDL_ttf or fontconfig for arm64 here.
+cmake -S . -B build/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FONT_BACKEND=none -DVELMORA_NATIVE_PROGRAM=OFF >/dev/null
+ninja -C build/arm64 test_game test_play
+for run in "test_game" "test_play --gtest_filter=Replay.*"; do
+  # shellcheck disable=SC2086
+  if (cd build/arm64/bin && XDG_DATA_HOME="$PWD/../test-data" qemu-aarch64 -L /usr/aarch64-linux-gnu ./$run); then
+    passed=$((passed + 1))
+  else
+    echo "arm64: $run FAILED"
+    failed=$((failed + 1))
+    status=1
+  fi
+done
+
 echo "== fuzz targets, ${fuzz_seconds} s each"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DVELMORA_BUILD_FUZZ=ON -DVELMORA_SANITIZE=ON \
   -DVELMORA_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
