@@ -1,14 +1,20 @@
-// What differs between a test and a player: the clock and waiting, input,
-// showing a window's pixels, sound output and opening a document. Windows,
-// GDI, palettes, resources and dialogs are one implementation above it.
+// The driver contract: what differs between a test and a player. A driver
+// gives the clock and the waiting, reports what the user did, presents the
+// windows' pixels and plays the sounds; the core (windows, messages, GDI,
+// palettes, resources, dialogs) owns every rule about what a report means:
+// the active window, the focus, where a key or a click goes, the messages
+// sent and the composition of the screen.
 //
 // The test driver (the default) keeps the stand-in deterministic: a clock the
 // test advances, input the test posts, screens and sounds recorded. The SDL
-// driver of the native program supplies a real clock, a real window and sound.
+// driver of the native program and the browser's supply a real clock, a real
+// window and sound. A new driver implements the class below, calls the
+// reports below it from within WaitForInput, and shows ComposePicture.
 #pragma once
 
 #include "winapi.h"
 
+#include <cstdint>
 #include <string>
 
 namespace host {
@@ -48,6 +54,44 @@ public:
 Driver& CurrentDriver();
 // Called once by a program before its first window; null restores the test driver.
 void SetDriver(Driver* driver);
+
+// ---- reports: called by a driver, from within WaitForInput, as the user acts --
+// The mouse moved (WM_MOUSEMOVE) or its left button went down or up
+// (WM_LBUTTONDOWN, WM_LBUTTONUP) at a point of the picture, in its pixels
+// (the main window's client area; outside it is fine). The core moves the
+// cursor, posts the message to the window under it (or the one a held button
+// went down in), never to a disabled one, and merges a move with one still
+// waiting in the queue for the same window.
+void InjectMouse(POINT picture, UINT message);
+// The cursor left the program's windows.
+void InjectMouseLeave();
+// A key went down (again when held: repeat) or up, as a virtual-key code. The
+// core posts it to the window with the focus, else to the active window.
+void InjectKey(WPARAM key, bool down, bool repeat);
+// The program lost the keyboard focus to another one, or got it back: its
+// active window is deactivated and later activated again with WM_ACTIVATE.
+void FocusLost();
+void FocusGained();
+// The program's window was minimised or restored: the main window is told its
+// new size with WM_SIZE.
+void Minimized();
+void Restored();
+// The user asked to close the program's window: the main window gets
+// WM_CLOSE, or, while a dialog holds it disabled, the program ends as at the
+// end of a session.
+void CloseRequested();
+
+// ---- presenting: called by a driver when it shows the screen -----------------
+// The picture's place on the stand-in's screen: the main window's client
+// area (at 0, 0 and empty before there is one).
+RECT PictureRect();
+// Every visible top-level window in the order made (dialogs over their
+// owner), each at its place relative to the picture: the main window's
+// client pixels as they are, the others with their frames and what their
+// controls drew; black where no window is. `pitch` counts pixels.
+void ComposePicture(uint32_t* pixels, int width, int height, int pitch);
+// The main window once it is shown, or null; its title is host::WindowTitle's.
+HWND ShownMainWindow();
 
 namespace detail {
 // For drivers: true when a message is ready for the readers.

@@ -39,6 +39,10 @@ void Reset() {
     std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
     s.cursor = {0, 0};
     s.mouseTracked = nullptr;
+    s.pressed = nullptr;
+    s.programFocused = true;
+    s.activeBeforeFocusLost = nullptr;
+    s.minimized = false;
     s.cursorCount = 0;
     s.timers.clear();
     s.dcs.clear();

@@ -48,6 +48,13 @@ struct State {
     Window* mainWindow = nullptr;
     POINT cursor = {0, 0};
     Window* mouseTracked = nullptr;  // the window that asked for WM_MOUSELEAVE
+    Window* pressed = nullptr;       // the window a held button went down in: it keeps the mouse
+    // While another program has the keyboard focus: no window of this one is
+    // active, and the one that was is activated again when the focus comes back.
+    bool programFocused = true;
+    Window* activeBeforeFocusLost = nullptr;
+    bool minimized = false;
+    std::vector<uint32_t> composed;  // one window with its frame, reused by ComposePicture
     int cursorCount = 0;
     std::vector<Timer> timers;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;  // the system's, and that of new windows

@@ -1,10 +1,7 @@
 #include "sdl_driver.h"
 
 #include "display_choice.h"
-#include "platform/host/core/compose.h"
-#include "platform/host/core/cursor.h"
-#include "platform/host/core/state.h"
-#include "platform/host/core/window.h"
+#include "platform/host/host.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,9 +14,6 @@
 #include <cstring>
 
 namespace host::sdl {
-
-using detail::S;
-using detail::Window;
 
 int FittingScale(int usableWidth, int usableHeight) {
     int scale = 1;
@@ -55,17 +49,6 @@ namespace {
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-Window* MainWindow() {
-    Window* w = S().mainWindow;
-    return w && !w->destroyed ? w : nullptr;
-}
-
-// The screen position of the main window's client area: the origin of the picture.
-POINT Base() {
-    Window* main = MainWindow();
-    return main ? detail::ClientOrigin(main) : POINT{0, 0};
-}
-
 WPARAM VirtualKey(SDL_Keycode k) {
     switch (k) {
     case SDLK_RETURN:
@@ -95,33 +78,6 @@ WPARAM VirtualKey(SDL_Keycode k) {
     }
 }
 
-// Mouse moves are merged as the system merges them: a move still waiting in
-// the queue for the same window takes the new position.
-void PostMouse(Window* w, UINT message, POINT screen) {
-    const POINT o = detail::ClientOrigin(w);
-    const LPARAM at = MAKELPARAM(screen.x - o.x, screen.y - o.y);
-    auto& queue = S().queue;
-    if (message == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
-        queue.back().hwnd == detail::ToHandle(w)) {
-        queue.back().lParam = at;
-        queue.back().pt = screen;
-        return;
-    }
-    const WPARAM buttons = message == WM_LBUTTONDOWN ? 1 : 0;
-    PostMessageA(detail::ToHandle(w), message, buttons, at);
-}
-
-// A picture of width x height with its top-left corner at (left, top) of the
-// client area's picture, clipped to it.
-void Blit(const uint32_t* from, int width, int height, int left, int top, Uint32* pixels, int pitch) {
-    const int x0 = std::max(0, -left), x1 = std::min(width, CLIENT_W - left);
-    const int y0 = std::max(0, -top), y1 = std::min(height, CLIENT_H - top);
-    if (x1 <= x0) return;
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(pixels + static_cast<size_t>(top + y) * (pitch / 4) + left + x0,
-                    from + static_cast<size_t>(y) * width + x0, static_cast<size_t>(x1 - x0) * 4);
-}
-
 // One image of the icon group resource 103 as a surface: a 32-bit image stored
 // as a bottom-up DIB of twice its height, or a PNG (as the 256-pixel one is).
 SDL_Surface* IconImageSurface(int id, int size) {
@@ -135,8 +91,8 @@ SDL_Surface* IconImageSurface(int id, int size) {
     if (length >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) {
         png_image png = {};
         png.version = PNG_IMAGE_VERSION;
-        bool read = png_image_begin_read_from_memory(&png, bytes, length) &&
-                    static_cast<int>(png.width) == size && static_cast<int>(png.height) == size;
+        bool read = png_image_begin_read_from_memory(&png, bytes, length) && static_cast<int>(png.width) == size &&
+                    static_cast<int>(png.height) == size;
         png.format = PNG_FORMAT_BGRA;  // ARGB8888 as little-endian bytes
         read = read && png_image_finish_read(&png, nullptr, s->pixels, s->pitch, nullptr);
         png_image_free(&png);
@@ -314,8 +270,9 @@ void Driver::WaitForInput(DWORD timeout) {
     }
 }
 
-void Driver::WindowChanged(Window* w) {
-    if (!m_shown && w == MainWindow() && w->visible) ShowMainWindow(w);
+void Driver::WindowChanged(detail::Window*) {
+    if (!m_shown)
+        if (HWND main = ShownMainWindow()) ShowMainWindow(main);
     m_dirty = true;
 }
 
@@ -324,8 +281,8 @@ UINT Driver::WaveDevices() { return m_sound.IsOpen() ? 1 : 0; }
 BOOL Driver::PlaySound(const void* wave, DWORD flags) { return m_sound.Play(wave, flags); }
 
 RECT Driver::WorkArea() {
-    const POINT o = Base();
-    return {o.x, o.y, o.x + CLIENT_W, o.y + CLIENT_H};
+    const RECT picture = PictureRect();
+    return {picture.left, picture.top, picture.left + CLIENT_W, picture.top + CLIENT_H};
 }
 
 // The opener runs with what the program holds open: none of it is the
@@ -337,8 +294,8 @@ bool Driver::OpenDocument(const std::string& hostPath) {
     return SDL_OpenURL(FileUrl(hostPath).c_str()) == 0;
 }
 
-void Driver::ShowMainWindow(Window* main) {
-    SDL_SetWindowTitle(m_window, main->title.c_str());
+void Driver::ShowMainWindow(HWND main) {
+    SDL_SetWindowTitle(m_window, WindowTitle(main).c_str());
     if (SDL_Surface* icon = LoadIconSurface()) {
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
@@ -353,12 +310,7 @@ void Driver::ShowMainWindow(Window* main) {
 void Driver::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        // Closing the window closes the main window; while a dialog holds it
-        // disabled the program ends as at the end of a session.
-        if (Window* main = MainWindow(); main && main->enabled)
-            PostMessageA(detail::ToHandle(main), WM_CLOSE, 0, 0);
-        else
-            PostQuitMessage(0);
+        CloseRequested();
         break;
     case SDL_WINDOWEVENT:
         HandleWindowEvent(e.window);
@@ -380,48 +332,27 @@ void Driver::Handle(const SDL_Event& e) {
     }
 }
 
-// The SDL window stands for the main window and every window over it: losing
-// the focus deactivates the active one of them (the main window, or the
-// dialog over it), as the system does when the user turns to another program,
-// and minimising tells the main window its new size.
+// The SDL window stands for the main window and every window over it.
 void Driver::HandleWindowEvent(const SDL_WindowEvent& e) {
-    Window* active = S().active && !S().active->destroyed ? S().active : nullptr;
-    Window* main = MainWindow();
     switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         m_redraw = true;
         break;
     case SDL_WINDOWEVENT_LEAVE:
-        detail::CursorOver(nullptr);  // the cursor left every window of the program
+        InjectMouseLeave();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        // While another program is in front this one has no active window,
-        // and a dialog's caption shows it.
-        if (active && m_focused) {
-            m_lastActive = active;
-            S().active = nullptr;
-            detail::Send(active, WM_ACTIVATE, WA_INACTIVE, 0);
-            detail::Changed(active);
-        }
-        m_focused = false;
+        FocusLost();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!m_focused && !S().active && m_lastActive && !m_lastActive->destroyed) {
-            S().active = m_lastActive;
-            detail::Send(m_lastActive, WM_ACTIVATE, WA_ACTIVE, 0);
-            detail::Changed(m_lastActive);
-        }
-        m_lastActive = nullptr;
-        m_focused = true;
+        FocusGained();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (main && !m_minimized) detail::Send(main, WM_SIZE, SIZE_MINIMIZED, 0);
-        m_minimized = true;
+        Minimized();
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        if (main && m_minimized) detail::Send(main, WM_SIZE, SIZE_RESTORED, MAKELPARAM(CLIENT_W, CLIENT_H));
-        m_minimized = false;
+        Restored();
         m_redraw = true;
         break;
     default:
@@ -442,17 +373,9 @@ void Driver::HandleKey(const SDL_KeyboardEvent& key) {
         if (key.type == SDL_KEYDOWN && !key.repeat) ToggleFullscreen();
         return;
     }
-    const WPARAM vk = VirtualKey(k);
-    Window* target = S().focus && !S().focus->destroyed ? S().focus : S().active;
-    if (!vk || !target || target->destroyed) return;
-    if (key.type == SDL_KEYDOWN)
-        PostMessageA(detail::ToHandle(target), WM_KEYDOWN, vk, key.repeat ? 0x40000001 : 1);
-    else
-        PostMessageA(detail::ToHandle(target), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    InjectKey(VirtualKey(k), key.type == SDL_KEYDOWN, key.repeat != 0);
 }
 
-// Input never reaches a disabled window; a held button keeps the mouse in
-// the window it went down in.
 void Driver::HandleMouse(int x, int y, UINT message) {
     int ow, oh;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
@@ -460,16 +383,7 @@ void Driver::HandleMouse(int x, int y, UINT message) {
     SDL_GetWindowSize(m_window, &ww, &wh);
     // Mouse positions are in window points; the picture is placed in output pixels.
     const int px = ww > 0 ? x * ow / ww : x, py = wh > 0 ? y * oh / wh : y;
-    const POINT c = ToClient(PlaceClient(ow, oh, m_fullscreen, m_scale), px, py);
-    const POINT base = Base();
-    const POINT screen = {base.x + c.x, base.y + c.y};
-    S().cursor = screen;
-    Window* under = detail::TopWindowAt(screen);
-    detail::CursorOver(under);
-    Window* target = m_pressed && !m_pressed->destroyed ? m_pressed : under;
-    if (message == WM_LBUTTONDOWN) m_pressed = target;
-    if (message == WM_LBUTTONUP) m_pressed = nullptr;
-    if (target && target->enabled) PostMouse(target, message, screen);
+    InjectMouse(ToClient(PlaceClient(ow, oh, m_fullscreen, m_scale), px, py), message);
 }
 
 POINT ToClient(const Placement& p, int x, int y) { return {FloorDiv(x - p.x, p.scale), FloorDiv(y - p.y, p.scale)}; }
@@ -480,8 +394,7 @@ POINT ToClient(const Placement& p, int x, int y) { return {FloorDiv(x - p.x, p.s
 int Driver::LargestScale() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
-        return 1;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return 1;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (m_fullscreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
@@ -517,7 +430,7 @@ void Driver::Present() {
     if (!m_shown || !(m_dirty || m_redraw)) return;
     if (m_dirty) {
         m_dirty = false;
-        Compose(m_next.data(), CLIENT_W * 4);
+        ComposePicture(m_next.data(), CLIENT_W, CLIENT_H, CLIENT_W);
         // Only the band of rows that changed goes to the texture.
         const size_t row = CLIENT_W * 4;
         int top = 0, bottom = CLIENT_H;
@@ -548,28 +461,6 @@ void Driver::Render() {
     }
     SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
     SDL_RenderPresent(m_renderer);
-}
-
-// Every visible top-level window in the order made (dialogs over their
-// owner), each at its place relative to the main window's client area: the
-// main window's client pixels as they are, the others with their frames and
-// what their controls drew.
-void Driver::Compose(Uint32* pixels, int pitch) {
-    Window* main = MainWindow();
-    // Black where the main window's pixels do not reach (before it has its size).
-    if (!main || !main->visible || main->screenW < CLIENT_W || main->screenH < CLIENT_H)
-        for (int y = 0; y < CLIENT_H; ++y) std::memset(reinterpret_cast<Uint8*>(pixels) + y * pitch, 0, CLIENT_W * 4);
-    const POINT base = Base();
-    for (const auto& w : S().windows) {
-        if (w->destroyed || !w->visible || !detail::IsTopLevel(w.get())) continue;
-        if (w.get() == main) {
-            Blit(w->screen.data(), w->screenW, w->screenH, 0, 0, pixels, pitch);
-            continue;
-        }
-        int width, height;
-        detail::ComposeWindow(w.get(), true, &m_scratch, &width, &height);
-        Blit(m_scratch.data(), width, height, w->x - base.x, w->y - base.y, pixels, pitch);
-    }
 }
 
 }  // namespace host::sdl

@@ -66,9 +66,8 @@ private:
     int LargestScale();
     void SetScale(int scale);
     void ToggleFullscreen();
-    void ShowMainWindow(detail::Window* main);
+    void ShowMainWindow(HWND main);
     void Present();
-    void Compose(Uint32* pixels, int pitch);
     void Render();
 
     SDL_Window* m_window = nullptr;
@@ -78,15 +77,10 @@ private:
     int m_scale = 1;
     bool m_fullscreen = false;
     bool m_shown = false;
-    bool m_focused = true;  // the main window is made active
-    bool m_minimized = false;
     bool m_dirty = false;         // a window changed: compose again
     bool m_redraw = false;        // the window needs drawing whatever the pixels
     std::vector<Uint32> m_frame;  // what is on the screen, 600 x 440
     std::vector<Uint32> m_next;
-    std::vector<uint32_t> m_scratch;         // one dialog with its frame, reused
-    detail::Window* m_pressed = nullptr;     // the window a held button went down in
-    detail::Window* m_lastActive = nullptr;  // active when the focus went, to activate again
 };
 
 }  // namespace host::sdl

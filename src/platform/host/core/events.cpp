@@ -1,0 +1,167 @@
+// What the drivers report, and what it means for the windows: the core's one
+// copy of the rules every driver relies on.
+#include "platform/host/core/compose.h"
+#include "platform/host/core/cursor.h"
+#include "platform/host/core/state.h"
+#include "platform/host/core/window.h"
+#include "platform/host/driver.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host::detail {
+namespace {
+
+Window* Live(Window* w) { return w && !w->destroyed ? w : nullptr; }
+
+Window* MainOrNull() { return Live(S().mainWindow); }
+
+// The screen position of the main window's client area: the origin of the picture.
+POINT Base() {
+    Window* main = MainOrNull();
+    return main ? ClientOrigin(main) : POINT{0, 0};
+}
+
+// Mouse moves are merged as the system merges them: a move still waiting in
+// the queue for the same window takes the new position.
+void PostMouse(Window* w, UINT message, POINT screen) {
+    const POINT o = ClientOrigin(w);
+    const LPARAM at = MAKELPARAM(screen.x - o.x, screen.y - o.y);
+    auto& queue = S().queue;
+    if (message == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
+        queue.back().hwnd == ToHandle(w)) {
+        queue.back().lParam = at;
+        queue.back().pt = screen;
+        return;
+    }
+    const WPARAM buttons = message == WM_LBUTTONDOWN ? 1 : 0;
+    PostMessageA(ToHandle(w), message, buttons, at);
+}
+
+// A picture of width x height with its top-left corner at (left, top) of the
+// screen's picture, clipped to it.
+void Blit(const uint32_t* from, int width, int height, int left, int top, uint32_t* pixels, int screenW, int screenH,
+          int pitch) {
+    const int x0 = std::max(0, -left), x1 = std::min(width, screenW - left);
+    const int y0 = std::max(0, -top), y1 = std::min(height, screenH - top);
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(pixels + static_cast<size_t>(top + y) * pitch + left + x0,
+                    from + static_cast<size_t>(y) * width + x0, static_cast<size_t>(x1 - x0) * 4);
+}
+
+}  // namespace
+}  // namespace host::detail
+
+using namespace host::detail;
+
+namespace host {
+
+// Input never reaches a disabled window; a held button keeps the mouse in
+// the window it went down in.
+void InjectMouse(POINT picture, UINT message) {
+    State& s = S();
+    const POINT base = Base();
+    const POINT screen = {base.x + picture.x, base.y + picture.y};
+    s.cursor = screen;
+    Window* under = TopWindowAt(screen);
+    CursorOver(under);
+    Window* target = Live(s.pressed) ? s.pressed : under;
+    if (message == WM_LBUTTONDOWN) s.pressed = target;
+    if (message == WM_LBUTTONUP) s.pressed = nullptr;
+    if (target && target->enabled) PostMouse(target, message, screen);
+}
+
+void InjectMouseLeave() { CursorOver(nullptr); }
+
+void InjectKey(WPARAM key, bool down, bool repeat) {
+    State& s = S();
+    Window* target = Live(s.focus) ? s.focus : Live(s.active);
+    if (!key || !target) return;
+    if (down)
+        PostMessageA(ToHandle(target), WM_KEYDOWN, key, repeat ? 0x40000001 : 1);
+    else
+        PostMessageA(ToHandle(target), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+// While another program is in front this one has no active window, and a
+// dialog's caption shows it.
+void FocusLost() {
+    State& s = S();
+    if (Window* active = Live(s.active); active && s.programFocused) {
+        s.activeBeforeFocusLost = active;
+        s.active = nullptr;
+        Send(active, WM_ACTIVATE, WA_INACTIVE, 0);
+        Changed(active);
+    }
+    s.programFocused = false;
+}
+
+void FocusGained() {
+    State& s = S();
+    if (Window* last = Live(s.activeBeforeFocusLost); !s.programFocused && !s.active && last) {
+        s.active = last;
+        Send(last, WM_ACTIVATE, WA_ACTIVE, 0);
+        Changed(last);
+    }
+    s.activeBeforeFocusLost = nullptr;
+    s.programFocused = true;
+}
+
+void Minimized() {
+    State& s = S();
+    if (Window* main = MainOrNull(); main && !s.minimized) Send(main, WM_SIZE, SIZE_MINIMIZED, 0);
+    s.minimized = true;
+}
+
+void Restored() {
+    State& s = S();
+    if (Window* main = MainOrNull(); main && s.minimized) {
+        int cx, cy;
+        ClientSize(main, &cx, &cy);
+        Send(main, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cx, cy));
+    }
+    s.minimized = false;
+}
+
+void CloseRequested() {
+    if (Window* main = MainOrNull(); main && main->enabled)
+        PostMessageA(ToHandle(main), WM_CLOSE, 0, 0);
+    else
+        PostQuitMessage(0);
+}
+
+RECT PictureRect() {
+    Window* main = MainOrNull();
+    if (!main) return {0, 0, 0, 0};
+    const POINT o = ClientOrigin(main);
+    int cx, cy;
+    ClientSize(main, &cx, &cy);
+    return {o.x, o.y, o.x + cx, o.y + cy};
+}
+
+void ComposePicture(uint32_t* pixels, int width, int height, int pitch) {
+    State& s = S();
+    Window* main = MainOrNull();
+    // Black where the main window's pixels do not reach (before it has its size).
+    if (!main || !main->visible || main->screenW < width || main->screenH < height)
+        for (int y = 0; y < height; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, width * 4u);
+    const POINT base = Base();
+    for (const auto& w : s.windows) {
+        if (w->destroyed || !w->visible || !IsTopLevel(w.get())) continue;
+        if (w.get() == main) {
+            Blit(w->screen.data(), w->screenW, w->screenH, 0, 0, pixels, width, height, pitch);
+            continue;
+        }
+        int ww, wh;
+        ComposeWindow(w.get(), true, &s.composed, &ww, &wh);
+        Blit(s.composed.data(), ww, wh, w->x - base.x, w->y - base.y, pixels, width, height, pitch);
+    }
+}
+
+HWND ShownMainWindow() {
+    Window* main = MainOrNull();
+    return main && main->visible ? ToHandle(main) : nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,225 @@
+// The rules the core applies to what a driver reports: where keys and clicks
+// go, activation as the program loses and regains the focus, the main
+// window's size and close. Every driver reports through these calls, so the
+// test driver checks the rules for all of them.
+#include "platform/host/driver.h"
+#include "platform/host/host.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Seen {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> g_seen;
+
+LRESULT CALLBACK Recording(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE || message == WM_SIZE || message == WM_CLOSE) {
+        g_seen.push_back({hwnd, message, wParam, lParam});
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class WindowRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::Reset();
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = Recording;
+        wc.lpszClassName = "WindowRulesTest";
+        ASSERT_NE(RegisterClassExA(&wc), 0);
+        // Frameless, so that client and screen coordinates agree.
+        m_main = Make(0, 0, 200, 150, nullptr);
+        m_button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 50, 20, m_main,
+                                   reinterpret_cast<HMENU>(1), nullptr, nullptr);
+        Drain();
+        g_seen.clear();
+    }
+    void TearDown() override {
+        host::Reset();
+        g_seen.clear();
+    }
+    HWND Make(int x, int y, int w, int h, HWND owner) {
+        return CreateWindowExA(0, "WindowRulesTest", "", WS_VISIBLE, x, y, w, h, owner, nullptr, nullptr, nullptr);
+    }
+    // The posted messages, taken from the queue.
+    static std::vector<MSG> Drain() {
+        std::vector<MSG> posted;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message != WM_PAINT)
+                posted.push_back(m);
+            else
+                DispatchMessageA(&m);
+        return posted;
+    }
+    static std::vector<Seen> Activations() {
+        std::vector<Seen> a;
+        for (const Seen& s : g_seen)
+            if (s.message == WM_ACTIVATE) a.push_back(s);
+        return a;
+    }
+    HWND m_main = nullptr, m_button = nullptr;
+};
+
+TEST_F(WindowRules, AKeyGoesToTheFocusElseTheActiveWindow) {
+    struct Case {
+        const char* name;
+        bool focusButton, destroyFocus;
+        bool expectButton;  // else the main window
+    };
+    const Case cases[] = {
+        {"the focused control", true, false, true},
+        {"no focus: the active window", false, false, false},
+        {"the focus destroyed: the active window", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(c.focusButton ? m_button : nullptr);
+        if (c.destroyFocus) DestroyWindow(m_button);
+        host::InjectKey(VK_SPACE, true, false);
+        const std::vector<MSG> posted = Drain();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].message, UINT(WM_KEYDOWN));
+        EXPECT_EQ(posted[0].wParam, WPARAM(VK_SPACE));
+        EXPECT_EQ(posted[0].hwnd, c.expectButton ? m_button : m_main);
+        if (c.destroyFocus) SetUp();
+    }
+}
+
+TEST_F(WindowRules, KeysCarryTheirRepeatAndTransitionBits) {
+    const struct {
+        bool down, repeat;
+        UINT message;
+        LPARAM lParam;
+    } cases[] = {
+        {true, false, WM_KEYDOWN, 1},
+        {true, true, WM_KEYDOWN, 0x40000001},
+        {false, false, WM_KEYUP, static_cast<LPARAM>(0xC0000001u)},
+    };
+    for (const auto& c : cases) {
+        host::InjectKey('A', c.down, c.repeat);
+        const std::vector<MSG> posted = Drain();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].message, c.message);
+        EXPECT_EQ(posted[0].lParam, c.lParam);
+    }
+}
+
+TEST_F(WindowRules, WithNoWindowToTakeItAKeyIsDropped) {
+    DestroyWindow(m_main);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    host::InjectKey(VK_RETURN, true, false);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(WindowRules, LosingTheFocusDeactivatesTheActiveWindowOnceAndRegainingItActivatesItAgain) {
+    HWND dialog = Make(20, 20, 80, 60, m_main);  // the dialog over the main window is the active one
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    g_seen.clear();
+    host::FocusLost();
+    host::FocusLost();  // a second report changes nothing
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    host::FocusGained();
+    host::FocusGained();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    const std::vector<Seen> a = Activations();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].window, dialog);
+    EXPECT_EQ(a[0].wParam, WPARAM(WA_INACTIVE));
+    EXPECT_EQ(a[1].window, dialog);
+    EXPECT_EQ(a[1].wParam, WPARAM(WA_ACTIVE));
+}
+
+TEST_F(WindowRules, AWindowGoneWhileTheFocusWasAwayIsNotActivated) {
+    HWND dialog = Make(20, 20, 80, 60, m_main);
+    host::FocusLost();
+    g_seen.clear();
+    DestroyWindow(dialog);
+    host::FocusGained();
+    EXPECT_TRUE(Activations().empty());
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+TEST_F(WindowRules, ClicksGoToTheWindowUnderTheCursorButNeverToADisabledOne) {
+    HWND over = Make(100, 50, 50, 50, m_main);
+    struct Case {
+        const char* name;
+        POINT at;
+        bool disableOver;
+        HWND expect;  // null: nothing posted
+        LPARAM lParam;
+    } const cases[] = {
+        {"the main window", {20, 30}, false, m_main, MAKELPARAM(20, 30)},
+        {"the window over it, in its client coordinates", {110, 60}, false, over, MAKELPARAM(10, 10)},
+        {"a disabled window", {110, 60}, true, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnableWindow(over, !c.disableOver);
+        host::InjectMouse(c.at, WM_LBUTTONDOWN);
+        host::InjectMouse(c.at, WM_LBUTTONUP);
+        const std::vector<MSG> posted = Drain();
+        if (!c.expect) {
+            EXPECT_TRUE(posted.empty());
+            continue;
+        }
+        ASSERT_EQ(posted.size(), 2u);
+        EXPECT_EQ(posted[0].hwnd, c.expect);
+        EXPECT_EQ(posted[0].message, UINT(WM_LBUTTONDOWN));
+        EXPECT_EQ(posted[0].wParam, WPARAM(1));
+        EXPECT_EQ(posted[0].lParam, c.lParam);
+        EXPECT_EQ(posted[1].message, UINT(WM_LBUTTONUP));
+    }
+}
+
+TEST_F(WindowRules, AHeldButtonKeepsTheMouseAndMovesMerge) {
+    HWND over = Make(100, 50, 50, 50, m_main);
+    host::InjectMouse({20, 30}, WM_LBUTTONDOWN);
+    host::InjectMouse({110, 60}, WM_MOUSEMOVE);  // over the other window, still the main window's
+    host::InjectMouse({120, 70}, WM_MOUSEMOVE);
+    host::InjectMouse({120, 70}, WM_LBUTTONUP);
+    host::InjectMouse({121, 70}, WM_MOUSEMOVE);  // released: the window under it again
+    const std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[1].message, UINT(WM_MOUSEMOVE));
+    EXPECT_EQ(posted[1].hwnd, m_main);
+    EXPECT_EQ(posted[1].lParam, MAKELPARAM(120, 70));  // the two moves as one, at the last place
+    EXPECT_EQ(posted[2].hwnd, m_main);
+    EXPECT_EQ(posted[3].hwnd, over);
+    EXPECT_EQ(posted[3].lParam, MAKELPARAM(21, 20));
+}
+
+TEST_F(WindowRules, MinimisingAndRestoringTellTheMainWindowItsSizeOnce) {
+    host::Minimized();
+    host::Minimized();
+    host::Restored();
+    host::Restored();
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].wParam, WPARAM(SIZE_MINIMIZED));
+    EXPECT_EQ(g_seen[1].wParam, WPARAM(SIZE_RESTORED));
+    EXPECT_EQ(g_seen[1].lParam, MAKELPARAM(200, 150));
+}
+
+TEST_F(WindowRules, ClosingAsksTheMainWindowUnlessADialogHoldsItDisabled) {
+    host::CloseRequested();
+    std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, UINT(WM_CLOSE));
+    EXPECT_EQ(posted[0].hwnd, m_main);
+    EnableWindow(m_main, FALSE);
+    host::CloseRequested();
+    posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, UINT(WM_QUIT));
+}
+
+}  // namespace
