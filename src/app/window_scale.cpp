@@ -10,6 +10,34 @@ static_assert(sizeof SCALE_LABELS / sizeof SCALE_LABELS[0] == MAX_DISPLAY_SCALE,
 
 UINT ScaleCommand(int32_t scale) { return IDM_SCALE_FIRST + IDM_SCALE_STEP * static_cast<UINT>(scale - 1); }
 
+// Where the player's last choice of scale is kept, as a DWORD.
+const char SETTINGS_KEY[] = "Software\\Tundrel\\Velmora";
+const char SCALE_VALUE[] = "Scale";
+
+// The scale last chosen in the menu, or 0 when none is stored or what is
+// stored is not a scale (another type or size, a number out of range).
+int32_t StoredScale() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return 0;
+    DWORD type = REG_NONE, value = 0, size = sizeof value;
+    const LONG read = RegQueryValueExA(key, SCALE_VALUE, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return 0;
+    if (value < MIN_DISPLAY_SCALE || value > MAX_DISPLAY_SCALE) return 0;
+    return static_cast<int32_t>(value);
+}
+
+// A scale that cannot be kept only costs the choice at the next start.
+void StoreScale(int32_t scale) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD value = static_cast<DWORD>(scale);
+    RegSetValueExA(key, SCALE_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
 using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
 
 // Looked up, not linked: Windows 7 and 8 do not have it, and the program must start there.
@@ -94,9 +122,14 @@ UINT WindowDpi(HWND window) {
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
-// Sized first: the window is already on the screen at its first size.
+// Sized first: the window is already on the screen at its first size. The
+// player's stored choice wins while its window fits the screen.
 int32_t InitWindowScale(HWND window) {
-    const int32_t sized = SetWindowScale(window, FittingScale(window, ScaleForDpi(WindowDpi(window))));
+    const int32_t stored = StoredScale();
+    const int32_t scale = stored != 0 && FittingScale(window, stored) == stored
+                              ? stored
+                              : FittingScale(window, ScaleForDpi(WindowDpi(window)));
+    const int32_t sized = SetWindowScale(window, scale);
     AddScaleChoices(window);
     if (HMENU menu = GetSystemMenu(window, FALSE))
         CheckMenuRadioItem(menu, IDM_SCALE_FIRST, IDM_SCALE_LAST, ScaleCommand(g_displayScale), MF_BYCOMMAND);
@@ -121,7 +154,7 @@ bool OnScaleCommand(HWND window, WPARAM command) {
     if (id < IDM_SCALE_FIRST || id > IDM_SCALE_LAST) return false;
     const int32_t scale = static_cast<int32_t>((id - IDM_SCALE_FIRST) / IDM_SCALE_STEP) + MIN_DISPLAY_SCALE;
     // A grayed choice can still be posted; the window would not fit.
-    if (FittingScale(window, scale) == scale) SetWindowScale(window, scale);
+    if (FittingScale(window, scale) == scale && SetWindowScale(window, scale)) StoreScale(scale);
     return true;
 }
 

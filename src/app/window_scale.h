@@ -21,15 +21,17 @@ int32_t ScaleForDpi(UINT dpi);
 // cannot tell a window's own (before Windows 10).
 UINT WindowDpi(HWND window);
 
-// Called by CreateMainWindow: the scale for the window's monitor (the largest
-// that fits if its DPI's does not), the client area sized to it and the 1x..4x
+// Called by CreateMainWindow: the scale last chosen from the menu when its
+// window fits the screen, else the one for the window's monitor (the largest
+// that fits if its DPI's does not); the client area sized to it and the 1x..4x
 // choices in the system menu.
 int32_t InitWindowScale(HWND window);
 // Makes scale the window's: client area 600 x 440 times scale, the menu's mark
 // on it, the whole picture shown again. 0 when the window could not be sized.
 int32_t SetWindowScale(HWND window, int32_t scale);
 // WM_SYSCOMMAND: true when the command was one of the scale choices, even one
-// whose window does not fit, which changes nothing.
+// whose window does not fit, which changes nothing. A scale taken is stored
+// under HKEY_CURRENT_USER\Software\Tundrel\Velmora for the next start.
 bool OnScaleCommand(HWND window, WPARAM command);
 // WM_DPICHANGED: the window goes where the system suggests, at the new DPI's
 // scale or the largest that fits there.

@@ -1,7 +1,7 @@
 // The main window at 1x..4x: the client size chosen from the monitor's DPI,
 // the system menu's choices, a move to a monitor of another DPI, the mallet
-// under the cursor's true pixel, and every frame the 1x frame with each pixel
-// enlarged to a square.
+// under the cursor's true pixel, every frame the 1x frame with each pixel
+// enlarged to a square, and the chosen scale kept in the registry.
 #include "play_harness.h"
 
 #include "app/app.h"
@@ -59,6 +59,27 @@ RECT Client() {
     RECT r = {};
     GetClientRect(g_hWnd, &r);
     return r;
+}
+
+const char SETTINGS_KEY[] = "Software\\Tundrel\\Velmora";
+
+std::vector<uint8_t> Dword(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+
+// The stored scale as "type:bytes", e.g. "4:03000000"; "none" without one.
+std::string StoredScale() {
+    DWORD type = 0;
+    std::vector<uint8_t> data;
+    if (!host::RegistryValue(SETTINGS_KEY, "Scale", &type, &data)) return "none";
+    std::string text = std::to_string(type) + ":";
+    for (uint8_t b : data) {
+        const char digits[] = "0123456789abcdef";
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
 }
 
 UINT ScaleItem(int32_t scale) { return IDM_SCALE_FIRST + IDM_SCALE_STEP * static_cast<UINT>(scale - 1); }
@@ -306,6 +327,91 @@ TEST_F(Scaled, TheChoicesFollowTheScreenWhenItChanges) {
         EXPECT_EQ(g_displayScale, 3) << step.screen.bottom;
         EXPECT_EQ(MarkedScales(), "3") << step.screen.bottom;
     }
+}
+
+// The scale stored from the menu comes back at the next start while its
+// window fits the screen; anything else stored means the start's own choice.
+TEST_F(Scaled, TheStoredScaleIsTakenAtTheStartWhenItIsAScaleThatFits) {
+    constexpr RECT FULL_HD = {0, 0, 1920, 1080};
+    struct Case {
+        const char* name;
+        DWORD type;  // REG_NONE: nothing stored
+        std::vector<uint8_t> data;
+        RECT screen;
+        UINT dpi;
+        int32_t start;
+    };
+    const Case cases[] = {
+        {"nothing stored", REG_NONE, {}, LARGE_SCREEN, 192, 2},
+        {"3", REG_DWORD, Dword(3), LARGE_SCREEN, 96, 3},
+        {"3 over the DPI's 2", REG_DWORD, Dword(3), LARGE_SCREEN, 192, 3},
+        {"1 over the DPI's 3", REG_DWORD, Dword(1), LARGE_SCREEN, 288, 1},
+        {"4", REG_DWORD, Dword(4), LARGE_SCREEN, 96, 4},
+        {"4 that does not fit", REG_DWORD, Dword(4), FULL_HD, 96, 1},
+        {"3 that does not fit", REG_DWORD, Dword(3), FULL_HD, 288, 2},
+        {"2 that fits", REG_DWORD, Dword(2), FULL_HD, 96, 2},
+        {"0", REG_DWORD, Dword(0), LARGE_SCREEN, 192, 2},
+        {"5", REG_DWORD, Dword(5), LARGE_SCREEN, 192, 2},
+        {"-1", REG_DWORD, Dword(0xFFFFFFFF), LARGE_SCREEN, 192, 2},
+        {"3 with a high byte", REG_DWORD, Dword(0x01000003), LARGE_SCREEN, 192, 2},
+        {"text", REG_SZ, {'3', 0}, LARGE_SCREEN, 192, 2},
+        {"binary", REG_BINARY, Dword(3), LARGE_SCREEN, 192, 2},
+        {"a quad word", REG_QWORD, {3, 0, 0, 0, 0, 0, 0, 0}, LARGE_SCREEN, 192, 2},
+        {"two bytes", REG_DWORD, {3, 0}, LARGE_SCREEN, 192, 2},
+        {"eight bytes", REG_DWORD, {3, 0, 0, 0, 0, 0, 0, 0}, LARGE_SCREEN, 192, 2},
+        {"no bytes", REG_DWORD, {}, LARGE_SCREEN, 192, 2},
+    };
+    for (const Case& c : cases) {
+        ResetGame();
+        host::SetDpi(c.dpi);
+        host::SetWorkArea(c.screen);
+        if (c.type != REG_NONE) host::SetRegistryValue(SETTINGS_KEY, "Scale", c.type, c.data);
+        g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+        ASSERT_NE(g_hWnd, nullptr) << c.name;
+        EXPECT_EQ(g_displayScale, c.start) << c.name;
+        EXPECT_EQ(Client().right, 600 * c.start) << c.name;
+        EXPECT_EQ(MarkedScales(), std::to_string(c.start)) << c.name;
+        EXPECT_EQ(host::OpenRegistryKeys(), 0) << c.name;
+    }
+}
+
+// Only the player's choice is stored: not a grayed one, not the scale a
+// monitor's DPI chose. The next start takes it.
+TEST_F(Scaled, AScaleChosenFromTheMenuIsStoredForTheNextStart) {
+    Settings settings;
+    settings.screen = {0, 0, 2560, 1440};
+    StartProgram(settings);
+    EXPECT_EQ(StoredScale(), "none");
+    host::MoveToMonitor(g_hWnd, 192);
+    Frame();
+    ASSERT_EQ(g_displayScale, 2);
+    EXPECT_EQ(StoredScale(), "none");
+    struct Step {
+        int32_t chosen;
+        const char* stored;
+    };
+    for (const Step& step : {Step{3, "4:03000000"}, Step{4, "4:03000000"}, Step{1, "4:01000000"},
+                             Step{3, "4:03000000"}}) {
+        host::SystemCommand(g_hWnd, ScaleItem(step.chosen));
+        Frame();
+        EXPECT_EQ(StoredScale(), step.stored) << step.chosen;
+    }
+    host::MoveToMonitor(g_hWnd, 96);
+    Frame();
+    ASSERT_EQ(g_displayScale, 1);
+    EXPECT_EQ(StoredScale(), "4:03000000");
+    EXPECT_EQ(host::OpenRegistryKeys(), 0);
+
+    // The next start, with the registry as the last run left it.
+    DWORD type = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(host::RegistryValue(SETTINGS_KEY, "Scale", &type, &data));
+    ResetGame();
+    host::SetRegistryValue(SETTINGS_KEY, "Scale", type, data);
+    host::SetWorkArea(settings.screen);
+    g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+    EXPECT_EQ(g_displayScale, 3);
+    EXPECT_EQ(Client().right, 1800);
 }
 
 }  // namespace

@@ -136,6 +136,16 @@ struct HelpCall {
 };
 const std::vector<HelpCall>& HelpCalls();
 
+// ---- registry --------------------------------------------------------------
+// The current user's registry, in memory and empty after Reset. Key paths are
+// below HKEY_CURRENT_USER ("Software\\Tundrel\\Velmora"), compared without case
+// like value names. Setting a value makes its key and the keys above it.
+void SetRegistryValue(const std::string& key, const std::string& name, DWORD type, const std::vector<uint8_t>& data);
+// False when the key or the value does not exist.
+bool RegistryValue(const std::string& key, const std::string& name, DWORD* type, std::vector<uint8_t>* data);
+// Handles from RegOpenKeyExA and RegCreateKeyExA not yet closed.
+int OpenRegistryKeys();
+
 // ---- COM -------------------------------------------------------------------
 // Successful CoInitializeEx calls not yet balanced by CoUninitialize, and the
 // concurrency flags of the first of them.

@@ -2,6 +2,7 @@
 #include "platform/host/core/state.h"
 
 #include "platform/host/core/font.h"
+#include "platform/host/core/registry.h"
 #include "platform/host/core/resources.h"
 
 namespace host::detail {
@@ -69,6 +70,7 @@ void Reset() {
     s.hasDpiForWindow = true;
     s.workArea = {0, 0, 1024, 768};
     s.menus.clear();
+    ResetRegistry();
 }
 void FailNext(const std::string& call) { ++S().failNext[call]; }
 
