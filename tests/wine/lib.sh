@@ -257,3 +257,14 @@ exit_by_menu() {
   rc=$(wait_exit 15) || fail "${what}EXIT did not end the program"
   [ "$rc" = 0 ] || fail "${what}exit code $rc"
 }
+
+# use_html_opener EXE: makes EXE (tests/wine/html_opener.cpp) the prefix's
+# program for opening .html files and prints the file where it records the
+# page it was given. Without it the prefix opens no page at all.
+use_html_opener() {
+  local exe
+  exe=$(winepath -w "$1") || return 1
+  wine reg add 'HKCR\.html' /ve /d VelmoraTestPage /f >/dev/null 2>&1 &&
+    wine reg add 'HKCR\VelmoraTestPage\shell\open\command' /ve /d "\"$exe\" \"%1\"" /f >/dev/null 2>&1 || return 1
+  echo "$(dirname "$1")/html-opened.txt"
+}

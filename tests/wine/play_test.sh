@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The real program, played: the menu's START to a stopped rally, START/PAUSE
+# The real program, played: the menu's START to a stopped rally, HELP showing
+# the help page beside the program (through the prefix's .html opener), START/PAUSE
 # to a running one, the player's mallet following the mouse, Escape back to
 # the menu, a 1 point match played to its result banner, and EXIT ending the
 # program with exit code 0. Screenshots stay in $VELMORA_SHOTS (./play-wine).
+#   play_test.sh VELMORA_EXE HTML_OPENER_EXE
 set -u
 . "$(dirname "$0")/lib.sh"
 SHOTS=${VELMORA_SHOTS:-$PWD/play-wine}
@@ -24,6 +26,16 @@ import -window root "$SHOTS/stopped.png"
 [ "$(differs_from_screen "$SHOTS/stopped.png" 105 411 128 24)" = 0 ] || fail "the START label does not show"
 shows_frame "$SHOTS/stopped.png" $((CX + 320)) $((CY + 173)) 0 128 264 64 || fail "no ROUND 1 banner"
 echo "ok: a match began, stopped, with the START label and ROUND 1"
+
+# HELP (456, 285, 128 x 32) hands the help page beside the program to the
+# system, which starts the prefix's opener with its path.
+RECORD=$(use_html_opener "$2") || fail "cannot make the prefix's .html opener"
+rm -f "$RECORD"
+client_click 520 301
+for _ in $(seq 1 50); do [ -s "$RECORD" ] && break; sleep 0.2; done
+page=$(winepath -w "$(cd "$(dirname "$1")" && pwd)/Velmora.html")
+[ "$(cat "$RECORD" 2>/dev/null)" = "$page" ] || fail "HELP opened '$(cat "$RECORD" 2>/dev/null)', not '$page'"
+echo "ok: HELP opened $page"
 
 # The window manager hints list what the frame offers: minimise, but no
 # maximise and no resizing.
