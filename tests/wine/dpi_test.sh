@@ -4,16 +4,19 @@
 # is the 96 DPI picture with every pixel a 2 x 2 square, the player's mallet
 # under the cursor's client pixel / 2, and a menu twice as large with its
 # portraits enlarged by whole pixels. EXIT ends both runs with exit code 0.
+# A scale chosen from the system menu is stored in the registry and taken at
+# the next start; a stored value that is not a scale is not.
 # Then at 192 DPI on a 1024 x 768 screen, where the 2x window does not fit:
 # a 600 x 440 client, and a system menu that offers 1x alone, 2x..4x grayed.
 #
-#   dpi_test.sh path/to/velmora.exe
+#   dpi_test.sh path/to/velmora.exe path/to/window_poke.exe
 #
 # Runs on a display and in a Wine prefix of its own (the 192 DPI setting must
 # not reach the other tests, and 1200 x 880 needs a larger screen). The
 # screenshots stay in $VELMORA_SHOTS (./dpi-wine) for looking at.
 set -u
 EXE=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+POKE=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$HERE/../..
 SHOTS=${VELMORA_SHOTS:-$PWD/dpi-wine}
@@ -87,6 +90,38 @@ run_at 96 1
 # The same picture as before this program knew of DPI: the main screen's
 # rectangles where no sprite is are the picture's own.
 [ "$(differs_from_screen "$SHOTS/stopped-96.png" 330 120 260 40)" = 0 ] || fail "96 DPI: the side panel differs from the main screen picture"
+
+# start_sized SIZE WHAT: starts the program and waits for its client area to
+# be SIZE (WxH); the main window is left in $main.
+start_sized() {
+  start_velmora "$EXE"
+  main=$(wait_window "$VELMORA_TITLE" 30) || fail "$2: no main window"
+  for _ in $(seq 1 25); do [ "$(client_size "$main")" = "$1" ] && break; sleep 0.2; done
+  [ "$(client_size "$main")" = "$1" ] || fail "$2: client area is $(client_size "$main"), not $1"
+}
+quit_by_menu() {
+  local menu
+  menu=$(reach_menu) || fail "$1: no menu"
+  exit_by_menu "$MENU_TITLE" "$menu" "$1"
+}
+KEY='HKCU\Software\Tundrel\Velmora'
+stored_scale() { wine reg query "$KEY" /v Scale 2>/dev/null | tr -d '\r' | awk '$1 == "Scale" {print $2 " " $3}'; }
+wine reg delete "$KEY" /f </dev/null >/dev/null 2>&1
+start_sized 600x440 "nothing stored"
+reach_menu >/dev/null || fail "nothing stored: no menu"
+wine "$POKE" scale2 || fail "cannot choose 2x"
+for _ in $(seq 1 25); do [ "$(client_size "$main")" = 1200x880 ] && break; sleep 0.2; done
+[ "$(client_size "$main")" = 1200x880 ] || fail "2x from the menu gave $(client_size "$main")"
+[ "$(stored_scale)" = "REG_DWORD 0x2" ] || fail "2x was stored as '$(stored_scale)'"
+quit_by_menu "2x chosen"
+start_sized 1200x880 "2x stored"
+quit_by_menu "2x stored"
+wine reg add "$KEY" /v Scale /t REG_SZ /d 2 /f </dev/null >/dev/null 2>&1 || fail "cannot store a text"
+start_sized 600x440 "a text stored"
+quit_by_menu "a text stored"
+wine reg delete "$KEY" /f </dev/null >/dev/null 2>&1
+echo "ok: 2x chosen from the menu was stored as a DWORD and taken at the next start; a text was not"
+
 run_at 192 2
 
 convert "$SHOTS/client-96.png" -sample 200% "$SHOTS/client-96-2x.png"

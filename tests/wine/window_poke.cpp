@@ -1,9 +1,12 @@
 // Test tool run beside the real program under Wine: holds its frames, makes
 // its window repaint everything, lets the frames go on, tells whether the
 // window is minimised and restores it.
-//   window_poke hold|repaint|go|iconic|restore
-// iconic ends with 10 when the window is minimised, 11 when it is not.
+//   window_poke hold|repaint|go|iconic|restore|scale1..scale4
+// iconic ends with 10 when the window is minimised, 11 when it is not; scaleN
+// chooses N x from the window's system menu, as a click on it does.
 #include <windows.h>
+
+#include "resource.h"
 
 #include <cstring>
 
@@ -25,6 +28,9 @@ int main(int argc, char** argv) {
         // Without activating it: frames held by "hold" stay held, and the
         // window shows the state it was restored in.
         ShowWindow(window, SW_SHOWNOACTIVATE);
+    } else if (std::strncmp(argv[1], "scale", 5) == 0 && argv[1][5] >= '1' && argv[1][5] <= '4' && !argv[1][6]) {
+        const WPARAM command = IDM_SCALE_1 + (IDM_SCALE_2 - IDM_SCALE_1) * (argv[1][5] - '1');
+        PostMessageA(window, WM_SYSCOMMAND, command, 0);
     } else {
         return 2;
     }
