@@ -31,8 +31,12 @@ echo "ok: a match began, stopped, with the START label and ROUND 1"
 # system, which starts the prefix's opener with its path.
 RECORD=$(use_html_opener "$2") || fail "cannot make the prefix's .html opener"
 rm -f "$RECORD"
-client_click 520 301
-for _ in $(seq 1 50); do [ -s "$RECORD" ] && break; sleep 0.2; done
+# A click may be taken as the one that gives the window the mouse: again
+# while nothing was recorded (the same page again would do no harm).
+for _ in 1 2 3; do
+  client_click 520 301
+  for _ in $(seq 1 25); do [ -s "$RECORD" ] && break 2; sleep 0.2; done
+done
 page=$(winepath -w "$(cd "$(dirname "$1")" && pwd)/Velmora.html")
 [ "$(cat "$RECORD" 2>/dev/null)" = "$page" ] || fail "HELP opened '$(cat "$RECORD" 2>/dev/null)', not '$page'"
 echo "ok: HELP opened $page"
