@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Processor time of the real program under Wine on a virtual display, as a
 # percentage of one core: CPU time over wall time of each process over a
-# stretch of play, in a stopped rally (nothing moves) and in a running one
-# (the mallet swung across the rink, the rally started again after each goal).
-# Xvfb and wineserver are counted on their own lines.
+# stretch of play, in a stopped rally (nothing moves) with the pointer resting
+# in the rink and off the window, in a running one (the mallet swung across
+# the rink, the rally started again after each goal), in a running one with
+# the pointer moving about a thousand times a second, with another window
+# focused and minimised. Xvfb and wineserver are counted on their own lines.
 # The processor time is the scheduler's count in nanoseconds where the kernel
 # has it (/proc/PID/task/*/schedstat), else the clock ticks of /proc/PID/stat.
 #   bench/wine_cpu.sh [path/to/velmora.exe] [seconds]
@@ -94,6 +96,21 @@ swing() {
   done
 }
 
+# The same swing, the pointer moved in steps about a millisecond apart in
+# between, as a mouse reporting at 1 kHz moves it.
+swing_fast() {
+  if rally_stopped "$SHOT_DIR"; then
+    xdotool mousemove --sync $((CX + 170)) $((CY + 423)) click 1
+  fi
+  local args=() i x y
+  for i in $(seq 0 899); do
+    x=$((CX + 60 + (i % 300) * 3 / 5))
+    y=$((CY + 250 + (i * 7) % 120))
+    args+=(mousemove "$x" "$y" sleep 0.001)
+  done
+  xdotool "${args[@]}"
+}
+
 SHOT_DIR=$(mktemp -d)
 start_velmora "$EXE"
 MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
@@ -102,8 +119,23 @@ client_origin "$MAIN"
 menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
 xdotool mousemove $((CX + 300)) $((CY + 300))
 sleep 2
-measure "stopped rally" stay
+measure "stopped, in" stay
+xdotool mousemove $((CX + 300)) $((CY + 440 + 60))
+sleep 2
+measure "stopped, off" stay
 pointer_click $((CX + 170)) $((CY + 423))
 sleep 1
 measure "running rally" swing
+measure "running, 1 kHz" swing_fast
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+sleep 1
+measure "inactive" stay
+xdotool windowfocus "$MAIN" 2>/dev/null
+xdotool mousemove $((CX + 300)) $((CY + 300)) click 1
+sleep 1
+xdotool key alt+space
+sleep 0.5
+xdotool key n
+sleep 1
+measure "minimised" stay
 rm -rf "$SHOT_DIR"

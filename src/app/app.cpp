@@ -26,21 +26,14 @@ POINT g_clientOrigin;
 
 namespace {
 
-// The cursor is in the client area and the system reports its moving or
-// leaving it, so a frame that changed nothing would see the same cursor.
-bool s_cursorTracked;
-// Where the last mouse move put the cursor, in screen pixels, and whether
-// that was near enough to the client area's edge that the cursor may have
-// left since, before the system reports it (Wine notices only on a timer).
-POINT s_movedTo;
-bool s_movedNearEdge;
-// Screen pixels from the client area's edge within which frames ask the
-// system where the cursor is: more than a fast swing moves between two moves.
-constexpr int32_t EDGE_BAND = 32;
 // The last frame found a rally at rest and its tasks changed nothing: until a
-// message comes, every further frame would compose the same scene and change
-// nothing again, so the loop sleeps until one comes.
+// message comes or the cursor moves, every further frame would compose the
+// same scene and change nothing again.
 bool s_frameIdle;
+// That frame saw the cursor outside the client area, where it can come back
+// only with a mouse move to the window: the loop sleeps until a message.
+// Inside, it can leave without one, so each frame's time still looks.
+bool s_cursorOutside;
 // The sprites and tasks as they were before the tasks of the frame ran.
 SpriteSlot s_spritesBefore[SPRITE_SLOTS];
 TaskSlot s_tasksBefore[TASK_SLOTS];
@@ -52,11 +45,11 @@ void ResetFrameLatches() {
     g_minimized = 0;
     g_mouseDown = g_mouseUp = 0;
     g_cursorPos = g_clientOrigin = POINT{0, 0};
-    s_cursorTracked = false;
-    s_movedTo = POINT{0, 0};
-    s_movedNearEdge = false;
     s_frameIdle = false;
+    s_cursorOutside = false;
 }
+
+bool FramesAtRest() { return s_frameIdle; }
 
 namespace {
 
@@ -77,25 +70,18 @@ bool RealizeAndRepaint(HWND window) {
     return true;
 }
 
-// Called for every mouse move in the client area: the first one asks the
-// system to report the cursor leaving it.
-void TrackCursor(HWND window, LPARAM lParam) {
-    POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    const int32_t width = CLIENT_WIDTH * g_displayScale, height = CLIENT_HEIGHT * g_displayScale;
-    s_movedNearEdge = at.x < EDGE_BAND || at.y < EDGE_BAND || at.x >= width - EDGE_BAND || at.y >= height - EDGE_BAND;
-    ClientToScreen(window, &at);
-    s_movedTo = at;
-    if (s_cursorTracked) return;
-    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
-    s_cursorTracked = TrackMouseEvent(&track) != FALSE;
+bool CursorOutsideClientArea() {
+    const int32_t x = g_cursorPos.x - g_clientOrigin.x, y = g_cursorPos.y - g_clientOrigin.y;
+    return x < 0 || y < 0 || x >= CLIENT_WIDTH * g_displayScale || y >= CLIENT_HEIGHT * g_displayScale;
 }
 
-// Asking the system costs a trip to it (and to the display) every frame.
-void ReadCursor() {
-    if (s_cursorTracked && !s_movedNearEdge)
-        g_cursorPos = s_movedTo;
-    else
-        GetCursorPos(&g_cursorPos);
+// After a frame that changed nothing, with no message since: the frame due
+// now would do the same again unless the cursor moved. The window cannot
+// have moved, as that comes with messages.
+bool CursorWhereTheLastFrameSawIt() {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    return cursor.x == g_cursorPos.x && cursor.y == g_cursorPos.y;
 }
 
 void RememberSpritesAndTasks() {
@@ -225,10 +211,18 @@ int32_t RunMainLoop() {
     uint32_t lastFrame = 0;
     MSG msg;
     // Each look at the queue is a trip to the window system. One call takes a
-    // message off it; the wait returns at once for a message already queued,
-    // so it also looks, and one that runs out found the queue empty.
-    bool mustPeek = true;    // a message may be waiting and no wait will tell
-    bool seenEmpty = false;  // the queue was found empty since the last frame
+    // message off it; the wait returns at once for a message already queued
+    // of the kinds it wakes for, so it also looks.
+    bool mustPeek = true;     // a message may be waiting and no wait will tell
+    bool seenEmpty = false;   // the queue was found empty since the last frame
+    bool stopped = false;     // the loop slept while no frame could run
+    bool restRanOut = false;  // at rest, the wait ran out: no message but perhaps mouse moves came
+    const auto wait = [&](DWORD timeout, DWORD wakeMask) {
+        const bool ranOut =
+            MsgWaitForMultipleObjectsEx(0, nullptr, timeout, wakeMask, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT;
+        restRanOut = ranOut && s_frameIdle;
+        mustPeek = !restRanOut;
+    };
     for (;;) {
         if (mustPeek) {
             if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -242,26 +236,62 @@ int32_t RunMainLoop() {
             seenEmpty = true;
         }
         const uint32_t now = FrameClockMs();
-        const uint32_t elapsed = now - lastFrame;
-        // Frames that would change nothing are not run; the frame after the
-        // next message runs at once, as its time has long come.
-        const bool idle = s_frameIdle && s_cursorTracked;
-        if (idle || elapsed <= FRAME_MS) {
-            const DWORD timeout = idle ? INFINITE : FRAME_MS + 1 - elapsed;
-            if (MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
-                seenEmpty = true;
-            else
-                mustPeek = true;
+        uint32_t elapsed = now - lastFrame;
+        if (g_active != 1 || g_minimized != 0) {
+            // Only a message can make frames run again.
+            stopped = true;
+            wait(INFINITE, QS_ALLINPUT);
             continue;
         }
-        // A frame that took its time leaves messages that must go first.
+        if (stopped) {
+            // The frame clock moved in its steps meanwhile, as if each had
+            // been looked at: the time stopped does not pile up.
+            stopped = false;
+            if (elapsed > FRAME_MS) {
+                lastFrame = now - (elapsed - 1) % (FRAME_MS + 1) - 1;
+                elapsed = now - lastFrame;
+            }
+        }
+        // Frames that would change nothing are not run; the frame after the
+        // next message runs at once, as its time has long come.
+        if (s_frameIdle && s_cursorOutside) {
+            wait(INFINITE, QS_ALLINPUT);
+            continue;
+        }
+        if (elapsed <= FRAME_MS) {
+            // Frames take the cursor from the system, so mouse moves need not
+            // wake the loop; at rest, the wait ends for any other input.
+            // Between frames of play input is read only by the frame's
+            // tasks: the loop sleeps to the frame, and whatever came
+            // meanwhile (mouse moves merged into one) goes before it.
+            // Under Wine a wait that does not ask for moves still wakes for
+            // each one the display sends.
+            if (s_frameIdle) {
+                wait(FRAME_MS + 1 - elapsed, QS_ALLINPUT & ~QS_MOUSEMOVE);
+            } else {
+                Sleep(FRAME_MS + 1 - elapsed);
+                mustPeek = true;
+            }
+            continue;
+        }
+        // At rest only a mouse move may have come since the last look, and
+        // the cursor tells whether one did: if it is where the last frame
+        // saw it, the frame due now would repeat that one.
+        if (restRanOut && s_frameIdle) {
+            restRanOut = false;
+            if (CursorWhereTheLastFrameSawIt()) {
+                lastFrame = now;
+                continue;
+            }
+        }
+        // Messages that came since the last look go first.
         if (!seenEmpty) {
             mustPeek = true;
             continue;
         }
         seenEmpty = false;
-        lastFrame = now;  // the leftover of the step is dropped, also while inactive
-        if (g_active == 1 && g_minimized == 0) RunFrame();
+        lastFrame = now;  // the leftover of the step is dropped
+        RunFrame();
     }
     timeEndPeriod(1);
     return static_cast<int32_t>(msg.wParam);
@@ -275,9 +305,6 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         PostQuitMessage(0);
         return 0;
     case WM_ACTIVATE:
-        // The cursor may have moved while another window had it; it is known
-        // again at the next move here.
-        s_cursorTracked = false;
         if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
             WindowDC dc(window);
             if (dc) RealizeGamePalette(dc.Get());
@@ -316,12 +343,6 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 PostQuitMessage(0);
         }
         return 0;
-    case WM_MOUSEMOVE:
-        TrackCursor(window, lParam);
-        return 0;
-    case WM_MOUSELEAVE:
-        s_cursorTracked = false;
-        return 0;
     case WM_LBUTTONDOWN:
         g_mouseDown = 1;
         return 0;
@@ -359,7 +380,7 @@ void RunFrame() {
     ComposeFrame();
     if (g_windowDC) PresentChanges(g_windowDC);
     PlayPendingSound();
-    ReadCursor();
+    GetCursorPos(&g_cursorPos);
     g_clientOrigin = {0, 0};
     ClientToScreen(g_hWnd, &g_clientOrigin);
     g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, g_displayScale, g_mouseDown != 0, g_mouseUp != 0);
@@ -373,4 +394,5 @@ void RunFrame() {
     // A dirty composition is checked by the whole one that follows it. A
     // replay's next frame may press START without any message coming.
     s_frameIdle = composedMode == DRAW_FULL && !PlayingReplay() && TasksChangedNothing();
+    s_cursorOutside = CursorOutsideClientArea();
 }

@@ -25,6 +25,9 @@ extern POINT g_cursorPos;
 extern POINT g_clientOrigin;
 // Returns the globals above to their values at program start.
 void ResetFrameLatches();
+// True while the last frame found a rally at rest that it did not change:
+// the loop runs no further frame until a message comes or the cursor moves.
+bool FramesAtRest();
 
 // Fills g_appDir with the directory part of a path, ending in a backslash.
 void GetProgramDirectory(const char* path);

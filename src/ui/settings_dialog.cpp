@@ -3,6 +3,7 @@
 #include "game/settings.h"
 #include "gfx/scene.h"
 #include "sound/sound.h"
+#include "ui/held_keys.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void DrawPortrait(const DRAWITEMSTRUCT& item) {
 
 INT_PTR RunSettingsDialog(HWND owner) {
     if (g_soundOn != 0) PlaySoundLoop(SE_MENU_MUSIC);
+    const CHeldKeyGuard heldKeys;
     return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsDlgProc, 0);
 }
 

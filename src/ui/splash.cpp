@@ -2,6 +2,7 @@
 
 #include "gfx/scene.h"
 #include "platform/helpers.h"
+#include "ui/held_keys.h"
 
 int32_t g_splashTimeout;
 
@@ -42,6 +43,7 @@ INT_PTR ShowSplash(HWND owner, LPCSTR type, int32_t id) {
     g_splashPalette.Delete();
     g_splashImage.LoadFromResource(reference.Get(), type, MAKEINTRESOURCEA(id & 0xFFFF), &g_splashPalette);
     g_splashTimeout = SPLASH_TIMEOUT_MS;
+    const CHeldKeyGuard heldKeys;
     return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SPLASH), owner, SplashDlgProc, 0);
 }
 

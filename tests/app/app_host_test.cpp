@@ -5,6 +5,7 @@
 #include "app/window_scale.h"
 #include "game/input.h"
 #include "game/puck.h"
+#include "game/rally.h"
 #include "gfx/scene.h"
 #include "gfx/surface.h"
 #include "platform/host/host.h"
@@ -105,15 +106,18 @@ TEST_F(App, TheLoopWaitsInsteadOfSpinning) {
         ++waits;
         EXPECT_LE(timeout, FRAME_MS + 1);
     });
-    // One wait per frame interval: the loop sleeps up to the next deadline.
-    EXPECT_LE(waits, 10);
+    // One wait per frame interval: the loop sleeps up to the next deadline,
+    // and once more after the last frame, whose quit does not cut a sleep short.
+    EXPECT_LE(waits, 11);
     EXPECT_EQ(g_frames.back().time, START + 210);
 }
 
 TEST_F(App, InactiveTimeDoesNotPileUp) {
     DWORD reactivated = 0;
-    Run(3, [&](DWORD) {
+    int timedWhileInactive = 0;
+    Run(3, [&](DWORD timeout) {
         const DWORD t = host::Now();
+        if (!g_active && timeout != INFINITE) ++timedWhileInactive;
         if (g_frames.size() == 1 && g_active && !reactivated) SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
         if (!g_active && t >= START + 500) {
             SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
@@ -126,6 +130,7 @@ TEST_F(App, InactiveTimeDoesNotPileUp) {
     EXPECT_GT(g_frames[1].time, reactivated);
     EXPECT_LE(g_frames[1].time, reactivated + 21);
     EXPECT_EQ(g_frames[2].time - g_frames[1].time, 21u);
+    EXPECT_EQ(timedWhileInactive, 0) << "inactive, the loop sleeps until a message";
 }
 
 TEST_F(App, MessagesGoBeforeTheFrameThatIsDue) {
@@ -281,8 +286,10 @@ TEST_F(App, ProgramDirectoryComesFromTheProgramsOwnPath) {
 // is restored, and play goes on from where it was.
 TEST_F(App, NoFramesWhileMinimised) {
     DWORD restored = 0;
-    Run(3, [&](DWORD) {
+    int timedWhileMinimised = 0;
+    Run(3, [&](DWORD timeout) {
         const DWORD t = host::Now();
+        if (g_minimized && timeout != INFINITE) ++timedWhileMinimised;
         if (g_frames.size() == 1 && !g_minimized && !restored) SendMessageA(g_hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
         if (g_minimized && t >= START + 500) {
             SendMessageA(g_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 440));
@@ -294,6 +301,7 @@ TEST_F(App, NoFramesWhileMinimised) {
     EXPECT_GT(g_frames[1].time, restored);
     EXPECT_LE(g_frames[1].time, restored + 21);
     EXPECT_EQ(g_frames[2].time - g_frames[1].time, 21u);
+    EXPECT_EQ(timedWhileMinimised, 0) << "minimised, the loop sleeps until a message";
 }
 
 // Minimising and restoring send their messages in different orders: Windows
@@ -416,6 +424,8 @@ protected:
             if (started) {
                 if (timeout == INFINITE && (sleptAfter.empty() || sleptAfter.back() != g_frames.size()))
                     sleptAfter.push_back(g_frames.size());
+                if (FramesAtRest() && (restedAfter.empty() || restedAfter.back() != g_frames.size()))
+                    restedAfter.push_back(g_frames.size());
                 if (!play(timeout)) PostQuitMessage(7);
             }
         });
@@ -432,6 +442,8 @@ protected:
     }
 
     std::vector<size_t> sleptAfter;
+    // The number of frames each time the loop came to rest (FramesAtRest).
+    std::vector<size_t> restedAfter;
 };
 
 void DispatchQueued() {
@@ -439,8 +451,9 @@ void DispatchQueued() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-// Nothing moves in a rally waiting for START: the loop sleeps until input
-// comes, runs the frame that sees it at once and sleeps again.
+// Nothing moves in a rally waiting for START and the cursor rests outside the
+// window: the loop sleeps until input comes, runs the frame that sees it at
+// once and sleeps again.
 TEST_F(RallyLoop, ARallyAtRestSleepsUntilInputAndTheNextFrameSeesItAtOnce) {
     DWORD idleFrom = 0, movedAt = 0;
     bool entered = false;
@@ -448,11 +461,14 @@ TEST_F(RallyLoop, ARallyAtRestSleepsUntilInputAndTheNextFrameSeesItAtOnce) {
         if (!entered) {
             entered = true;
             host::MoveCursorToClient(g_hWnd, 300, 300);
+            host::MoveCursorToClient(g_hWnd, 300, 460);
         } else if (timeout == INFINITE && !idleFrom) {
             idleFrom = host::Now();
         } else if (idleFrom && !movedAt && host::Now() >= idleFrom + 1000) {
             host::MoveCursorToClient(g_hWnd, 310, 290);
             movedAt = host::Now();
+        } else if (movedAt && g_frames.back().time == movedAt) {
+            host::MoveCursorToClient(g_hWnd, 310, 450);  // and out again
         }
         return sleptAfter.size() < 2;
     });
@@ -460,10 +476,10 @@ TEST_F(RallyLoop, ARallyAtRestSleepsUntilInputAndTheNextFrameSeesItAtOnce) {
     const size_t framesAtIdle = sleptAfter[0];
     EXPECT_GE(framesAtIdle, 1u);
     EXPECT_LE(framesAtIdle, 3u) << "the first frames that changed nothing are enough";
-    EXPECT_EQ(sleptAfter[1], framesAtIdle + 1) << "one frame for the move, then sleep again";
-    ASSERT_EQ(g_frames.size(), framesAtIdle + 1);
+    EXPECT_EQ(sleptAfter[1], framesAtIdle + 2) << "one frame for the move, one for the move out, then sleep again";
+    ASSERT_EQ(g_frames.size(), framesAtIdle + 2);
     EXPECT_EQ(g_frames[framesAtIdle - 1].time, idleFrom) << "it slept right after the frame";
-    const FrameSeen& moved = g_frames.back();
+    const FrameSeen& moved = g_frames[framesAtIdle];
     EXPECT_EQ(moved.time, movedAt);
     EXPECT_EQ(moved.picture.x, 310);
     EXPECT_EQ(moved.picture.y, 290);
@@ -471,91 +487,205 @@ TEST_F(RallyLoop, ARallyAtRestSleepsUntilInputAndTheNextFrameSeesItAtOnce) {
 }
 
 // A press on NEW GAME lights the button: the frame that sees the press
-// changes its sprite, and the loop sleeps only after the next one showed it.
-TEST_F(RallyLoop, WhatAFrameChangedIsShownBeforeTheLoopSleeps) {
+// changes its sprite, and the loop rests only after the next one showed it.
+TEST_F(RallyLoop, WhatAFrameChangedIsShownBeforeTheLoopRests) {
     uint32_t unlit = 0;
     bool entered = false, pressed = false;
     Play([&](DWORD) {
         if (!entered) {
             entered = true;
             host::MoveCursorToClient(g_hWnd, 470, 370);
-        } else if (!pressed && sleptAfter.size() == 1) {
+        } else if (!pressed && restedAfter.size() == 1) {
             pressed = true;
             unlit = host::ScreenPixel(g_hWnd, 470, 370);
             PostMessageA(g_hWnd, WM_LBUTTONDOWN, 1, MAKELPARAM(470, 370));
         }
-        return sleptAfter.size() < 2;
+        return restedAfter.size() < 2;
     });
-    ASSERT_EQ(sleptAfter.size(), 2u);
-    EXPECT_EQ(sleptAfter[1], sleptAfter[0] + 2);
+    ASSERT_EQ(restedAfter.size(), 2u);
+    EXPECT_EQ(restedAfter[1], restedAfter[0] + 2);
     EXPECT_NE(host::ScreenPixel(g_hWnd, 470, 370), unlit) << "the lit button is on the screen";
     EXPECT_EQ(g_gameState, GS_PLAY) << "a press alone does not leave the match";
 }
 
-// Where something moves or counts, or the cursor could move unseen, every
-// frame runs at its time.
-TEST_F(RallyLoop, FramesKeepTheirPaceUnlessTheRallyRestsUnderAKnownCursor) {
+// For a second of play: where something moves or counts, every frame runs at
+// its time; in a rally at rest the loop runs no frame, and while the cursor is
+// in the window, where it can leave unreported, it still looks at every
+// frame's time; outside, only a message to the window can change anything.
+TEST_F(RallyLoop, FramesRunWhileSomethingCanHappenAndTheLoopLooksWhileTheCursorCouldLeave) {
+    enum Expect { PACE, LOOKS, SLEEPS };
     struct Case {
         const char* name;
         std::function<void()> act;  // once the match stands
+        Expect expect;
     };
     const Case cases[] = {
-        {"cursor never in the window", [] {}},
+        {"cursor never in the window", [] {}, SLEEPS},
         {"cursor left the window",
          [] {
              host::MoveCursorToClient(g_hWnd, 300, 300);
              host::MoveCursorToClient(g_hWnd, 300, 460);
-         }},
+         },
+         SLEEPS},
+        {"cursor resting in the rink", [] { host::MoveCursorToClient(g_hWnd, 300, 300); }, LOOKS},
         {"another window was active",
          [] {
              host::MoveCursorToClient(g_hWnd, 300, 300);
              DispatchQueued();
              SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
              SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
-         }},
-        {"rally in play", [] { host::ClickClient(g_hWnd, 170, 423); }},
+         },
+         LOOKS},
+        {"rally in play", [] { host::ClickClient(g_hWnd, 170, 423); }, PACE},
         {"point being handled",
          [] {
              host::MoveCursorToClient(g_hWnd, 300, 300);
              g_goal = 1;
-         }},
+         },
+         PACE},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SetUp();
-        bool acted = false;
-        Play([&](DWORD) {
-            if (!acted) c.act();
-            acted = true;
-            return g_frames.size() < 40;
+        sleptAfter.clear();
+        restedAfter.clear();
+        DWORD from = 0;
+        std::vector<DWORD> timedWaits;  // the time of each wait with a limit, once the loop rested
+        Play([&](DWORD timeout) {
+            if (!from) {
+                c.act();
+                from = host::Now();
+            }
+            if (!restedAfter.empty() && timeout != INFINITE) timedWaits.push_back(host::Now());
+            return host::Now() < from + 1000;
         });
-        EXPECT_TRUE(sleptAfter.empty()) << c.name;
-        ASSERT_EQ(g_frames.size(), 40u) << c.name;
-        for (size_t i = 1; i < g_frames.size(); ++i)
-            ASSERT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u) << c.name << ", frame " << i;
+        if (c.expect == PACE) {
+            EXPECT_TRUE(restedAfter.empty());
+            ASSERT_GE(g_frames.size(), 47u);
+            for (size_t i = 1; i < g_frames.size(); ++i)
+                ASSERT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u) << "frame " << i;
+            TearDown();
+            continue;
+        }
+        ASSERT_EQ(restedAfter.size(), 1u);
+        EXPECT_LE(restedAfter[0], 3u);
+        EXPECT_EQ(g_frames.size(), restedAfter[0]) << "no frame after the loop rested";
+        if (c.expect == SLEEPS) {
+            EXPECT_EQ(sleptAfter.size(), 1u);
+            EXPECT_TRUE(timedWaits.empty()) << timedWaits.size() << " timed waits";
+        } else {
+            EXPECT_TRUE(sleptAfter.empty());
+            ASSERT_GE(timedWaits.size(), 40u);
+            for (size_t i = 1; i < timedWaits.size(); ++i) ASSERT_LE(timedWaits[i] - timedWaits[i - 1], 21u);
+        }
         TearDown();
     }
 }
 
-// While the window tracks the cursor, a frame takes it from the last mouse
-// move; near the client area's edge, or once the cursor left, it asks the
-// system, which may know of a move out of the window before it reports one.
-TEST_F(App, FramesTakeTheCursorFromTheLastMoveUnlessItMayHaveLeft) {
+// A cursor that leaves the window in one jump is reported late or not at all
+// (Wine notices only on a timer): the next frame still sees where it is, in a
+// running rally and in one at rest, whose held HELP goes dark at once.
+TEST_F(RallyLoop, ACursorThatLeftUnreportedIsSeenByTheNextFrame) {
+    const struct {
+        const char* name;
+        std::function<void()> act;  // once the match stands
+        bool running;
+    } cases[] = {
+        {"running rally", [] { host::ClickClient(g_hWnd, 170, 423); }, true},
+        {"HELP held in a rally at rest",
+         [] {
+             host::MoveCursorToClient(g_hWnd, 470, 290);
+             PostMessageA(g_hWnd, WM_LBUTTONDOWN, 1, MAKELPARAM(470, 290));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        bool acted = false;
+        DWORD jumpedAt = 0;
+        uint32_t lit = 0;
+        size_t framesAtJump = 0;
+        Play([&](DWORD) {
+            if (!acted) {
+                acted = true;
+                c.act();
+            } else if (c.running && g_frames.size() == 5) {
+                host::MoveCursorToClient(g_hWnd, 500, 300);
+            } else if (!jumpedAt && (c.running ? g_frames.size() >= 12 && g_paused == 0 : FramesAtRest())) {
+                lit = host::ScreenPixel(g_hWnd, 470, 290);
+                POINT out = {620, 470};
+                ClientToScreen(g_hWnd, &out);
+                SetCursorPos(out.x, out.y);  // no move, no leave
+                jumpedAt = host::Now();
+                framesAtJump = g_frames.size();
+            }
+            return !jumpedAt || host::Now() < jumpedAt + 100;
+        });
+        ASSERT_NE(jumpedAt, 0u);
+        ASSERT_GT(g_frames.size(), framesAtJump);
+        const FrameSeen& next = g_frames[framesAtJump];
+        EXPECT_LE(next.time - jumpedAt, 21u);
+        EXPECT_EQ(next.picture.x, 620);
+        EXPECT_EQ(next.picture.y, 470);
+        if (!c.running) {
+            EXPECT_TRUE(FramesAtRest()) << "at rest again with the cursor outside";
+            EXPECT_NE(host::ScreenPixel(g_hWnd, 470, 290), lit) << "HELP is dark again";
+        }
+        TearDown();
+    }
+}
+
+// A pointer that reports a thousand times a second: the moves wait in the
+// queue, merged, and wake nothing; every frame keeps its time and sees the
+// latest place.
+TEST_F(RallyLoop, MouseMovesBetweenFramesWakeNothing) {
+    bool started = false;
+    int waits = 0;
+    size_t framesAtStart = 0;
+    int32_t y = 300, yAtFrame = 0;
+    DWORD movedAt = 0;
+    Play([&](DWORD timeout) {
+        yAtFrame = y;
+        if (!started) {
+            started = true;
+            host::ClickClient(g_hWnd, 170, 423);
+            return true;
+        }
+        if (g_paused != 0) return true;
+        if (!framesAtStart) framesAtStart = g_frames.size();
+        ++waits;
+        // A move for each millisecond the wait will last, once for each stretch of time.
+        if (host::Now() == movedAt) return true;
+        movedAt = host::Now();
+        for (DWORD i = 0; i < timeout; ++i) host::MoveCursorToClient(g_hWnd, 300, y = 250 + (y + 7) % 150);
+        return g_frames.size() < framesAtStart + 40;
+    });
+    ASSERT_EQ(g_frames.size(), framesAtStart + 40);
+    EXPECT_LE(waits, 41) << "one wait a frame";
+    for (size_t i = framesAtStart + 1; i < g_frames.size(); ++i)
+        ASSERT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u) << "frame " << i;
+    EXPECT_EQ(g_frames.back().picture.y, yAtFrame);
+}
+
+// Frames take the cursor from the system, whatever the last mouse move said:
+// the system may know of a move out of the window before it reports one.
+TEST_F(App, FramesTakeTheCursorFromTheSystem) {
     struct Case {
         const char* name;
         int32_t scale;
         POINT moved;   // the last mouse move, in client pixels
         POINT system;  // where the system then has the cursor, unreported
-        bool leave;    // the cursor's leaving was reported
         POINT seen;    // the cursor in the frame's record
     };
     const Case cases[] = {
-        {"inside", 1, {300, 200}, {310, 210}, false, {300, 200}},
-        {"inside at 2x", 2, {600, 401}, {640, 420}, false, {300, 200}},
-        {"near the left edge", 1, {31, 200}, {-20, 200}, false, {-20, 200}},
-        {"just clear of it", 1, {32, 200}, {-20, 200}, false, {32, 200}},
-        {"near the bottom", 1, {300, 408}, {300, 450}, false, {300, 450}},
-        {"near the right edge at 2x", 2, {1168, 400}, {1210, 400}, false, {605, 200}},
-        {"after it left", 1, {300, 200}, {300, 460}, true, {300, 460}},
+        {"inside", 1, {300, 200}, {310, 210}, {310, 210}},
+        {"inside at 2x", 2, {600, 401}, {640, 420}, {320, 210}},
+        {"near the left edge", 1, {31, 200}, {-20, 200}, {-20, 200}},
+        {"just clear of it", 1, {32, 200}, {-20, 200}, {-20, 200}},
+        {"near the bottom", 1, {300, 408}, {300, 450}, {300, 450}},
+        {"near the right edge at 2x", 2, {1168, 400}, {1210, 400}, {605, 200}},
+        {"from the middle out in one jump", 1, {500, 300}, {620, 470}, {620, 470}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(SetWindowScale(g_hWnd, c.scale), 1);
@@ -565,17 +695,11 @@ TEST_F(App, FramesTakeTheCursorFromTheLastMoveUnlessItMayHaveLeft) {
         POINT system = c.system;
         ClientToScreen(g_hWnd, &system);
         SetCursorPos(system.x, system.y);
-        MSG leave;
-        const bool left = PeekMessageA(&leave, g_hWnd, WM_MOUSELEAVE, WM_MOUSELEAVE, PM_REMOVE);
-        EXPECT_EQ(left, c.system.y >= 440 || c.system.x < 0 || c.system.x >= 600 * c.scale) << c.name;
-        if (left && c.leave) DispatchMessageA(&leave);
         g_frames.clear();
         RunFrame();
         ASSERT_EQ(g_frames.size(), 1u);
         EXPECT_EQ(g_frames[0].picture.x, c.seen.x) << c.name;
         EXPECT_EQ(g_frames[0].picture.y, c.seen.y) << c.name;
-        // The report comes after all, and the next case starts outside.
-        if (left && !c.leave) DispatchMessageA(&leave);
         host::MoveCursorToClient(g_hWnd, -100, -100);
         DispatchQueued();
     }
@@ -639,12 +763,90 @@ TEST(TrackMouseEvent, TheWindowHearsOnceThatTheCursorLeftIt) {
             } else {
                 host::MoveCursorToClient(w, p.x, p.y);
             }
+            DispatchQueued();  // each move heard on its own
         }
         DispatchQueued();
         EXPECT_EQ(heard, c.expected) << c.name;
     }
     TRACKMOUSEEVENT wrongSize = {sizeof wrongSize - 1, TME_LEAVE, nullptr, 0};
     EXPECT_FALSE(TrackMouseEvent(&wrongSize));
+    host::Reset();
+}
+
+// The stand-in's queue, as the system's: mouse moves still waiting at its end
+// for the same window merge into the latest, and a wait wakes only for the
+// kinds of message its mask names, or for a message sent meanwhile.
+TEST(MessageQueue, MovesMergeAndWaitsWakeForWhatTheyAskFor) {
+    static std::vector<std::pair<UINT, LPARAM>> heard;
+    host::Reset();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpszClassName = "Queue";
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_ACTIVATE)
+            heard.push_back({m, m == WM_ACTIVATE ? 0 : lp});
+        return DefWindowProcA(w, m, wp, lp);
+    };
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    const auto make = [](int x) {
+        return CreateWindowExA(0, "Queue", "", WS_VISIBLE | WS_POPUP, x, 0, 100, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+    };
+    HWND a = make(0), b = make(200);
+    const auto move = [](HWND w, int x) { host::MoveCursorToClient(w, x, 5); };
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        std::vector<std::pair<UINT, LPARAM>> expected;
+    } merges[] = {
+        {"three moves", [&] { move(a, 1), move(a, 2), move(a, 3); }, {{WM_MOUSEMOVE, MAKELPARAM(3, 5)}}},
+        {"a click between",
+         [&] {
+             move(a, 1);
+             host::ClickClient(a, 2, 5);
+             move(a, 3), move(a, 4);
+         },
+         {{WM_MOUSEMOVE, MAKELPARAM(2, 5)},
+          {WM_LBUTTONDOWN, MAKELPARAM(2, 5)},
+          {WM_LBUTTONUP, MAKELPARAM(2, 5)},
+          {WM_MOUSEMOVE, MAKELPARAM(4, 5)}}},
+        {"another window's move between",
+         [&] { move(a, 1), move(b, 2), move(a, 3); },
+         {{WM_MOUSEMOVE, MAKELPARAM(1, 5)}, {WM_MOUSEMOVE, MAKELPARAM(2, 5)}, {WM_MOUSEMOVE, MAKELPARAM(3, 5)}}},
+    };
+    for (const auto& c : merges) {
+        heard.clear();
+        c.input();
+        DispatchQueued();
+        EXPECT_EQ(heard, c.expected) << c.name;
+    }
+
+    const DWORD noMoves = QS_ALLINPUT & ~QS_MOUSEMOVE;
+    const struct {
+        const char* name;
+        std::function<void()> duringWait;
+        DWORD mask;
+        bool wakes;
+    } waits[] = {
+        {"a move, all input", [&] { move(a, 1); }, QS_ALLINPUT, true},
+        {"a move, no moves asked for", [&] { move(a, 1); }, noMoves, false},
+        {"a click, no moves asked for", [&] { host::ClickClient(a, 1, 1); }, noMoves, true},
+        {"an activation sent", [&] { SendMessageA(a, WM_ACTIVATE, WA_ACTIVE, 0); }, noMoves, true},
+        {"nothing", [] {}, QS_ALLINPUT, false},
+    };
+    for (const auto& c : waits) {
+        bool once = false;
+        host::SetIdleHook([&](DWORD) {
+            if (!once) c.duringWait();
+            once = true;
+        });
+        const DWORD before = host::Now();
+        const DWORD result = MsgWaitForMultipleObjectsEx(0, nullptr, 15, c.mask, MWMO_INPUTAVAILABLE);
+        EXPECT_EQ(result, c.wakes ? WAIT_OBJECT_0 : WAIT_TIMEOUT) << c.name;
+        EXPECT_EQ(host::Now() - before, c.wakes ? 0u : 15u) << c.name;
+        host::SetIdleHook(nullptr);
+        DispatchQueued();
+    }
     host::Reset();
 }
 

@@ -1,6 +1,7 @@
 // The game menu and the splash screens driven through the host stand-in:
 // sounds, results, keys and clicks, the portraits and the splash pictures,
 // their sizes and their timing.
+#include "ui/held_keys.h"
 #include "ui/settings_dialog.h"
 #include "ui/splash.h"
 
@@ -164,6 +165,79 @@ TEST_F(Menu, EachWayOutGivesItsResult) {
         Drive({[](HWND) {}, c.action});
         EXPECT_EQ(RunSettingsDialog(g_hWnd), c.result) << c.name;
     }
+}
+
+// A key held down from before the menu opened (Escape held in a match) keeps
+// repeating into it: its repeats do nothing there, a fresh press acts.
+TEST_F(Menu, AKeyHeldFromBeforeItOpenedDoesNotActInIt) {
+    const struct {
+        const char* name;
+        Script steps;  // after the first, empty one
+        INT_PTR result;
+    } cases[] = {
+        {"Escape held, then Enter",
+         {[](HWND d) { host::RepeatKey(d, VK_ESCAPE); }, [](HWND d) { host::RepeatKey(d, VK_ESCAPE); },
+          [](HWND d) { host::PressKey(d, VK_RETURN); }},
+         IDOK},
+        {"Enter held, then Escape",
+         {[](HWND d) { host::RepeatKey(d, VK_RETURN); }, [](HWND d) { host::PressKey(d, VK_ESCAPE); }},
+         IDCANCEL},
+        {"Escape held, let go and pressed again",
+         {[](HWND d) { host::RepeatKey(d, VK_ESCAPE); }, [](HWND d) { host::ReleaseKey(d, VK_ESCAPE); },
+          [](HWND d) { host::PressKey(d, VK_ESCAPE); }},
+         IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        Script steps = {[](HWND) {}};
+        steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+        Drive(steps);
+        EXPECT_EQ(RunSettingsDialog(g_hWnd), c.result) << c.name;
+        EXPECT_FALSE(host::TimedOut()) << c.name;
+    }
+}
+
+// Which key messages a dialog's loop is kept from, one key stroke after another.
+TEST_F(Menu, OnlyRepeatsOfKeysHeldFromBeforeTheDialogAreKeptFromIt) {
+    const LPARAM FRESH = 1, REPEAT = static_cast<LPARAM>(0x40000001u), UP = static_cast<LPARAM>(0xC0000001u);
+    struct Stroke {
+        UINT message;
+        WPARAM key;
+        LPARAM lParam;
+        bool kept;  // from the dialog
+    };
+    const struct {
+        const char* name;
+        std::vector<Stroke> strokes;
+    } cases[] = {
+        {"held from before", {{WM_KEYDOWN, VK_ESCAPE, REPEAT, true}, {WM_KEYDOWN, VK_ESCAPE, REPEAT, true}}},
+        {"pressed here and held", {{WM_KEYDOWN, VK_TAB, FRESH, false}, {WM_KEYDOWN, VK_TAB, REPEAT, false}}},
+        {"held, let go, pressed again",
+         {{WM_KEYDOWN, VK_RETURN, REPEAT, true},
+          {WM_KEYUP, VK_RETURN, UP, false},
+          {WM_KEYDOWN, VK_RETURN, FRESH, false},
+          {WM_KEYDOWN, VK_RETURN, REPEAT, false}}},
+        {"one key held, another pressed",
+         {{WM_KEYDOWN, VK_ESCAPE, REPEAT, true},
+          {WM_KEYDOWN, VK_TAB, FRESH, false},
+          {WM_KEYDOWN, VK_ESCAPE, REPEAT, true}}},
+    };
+    for (const auto& c : cases) {
+        const CHeldKeyGuard guard;
+        for (size_t i = 0; i < c.strokes.size(); ++i) {
+            const Stroke& k = c.strokes[i];
+            MSG msg = {g_hWnd, k.message, k.key, k.lParam, 0, {0, 0}};
+            EXPECT_EQ(CallMsgFilterA(&msg, MSGF_DIALOGBOX) != FALSE, k.kept) << c.name << ", stroke " << i;
+        }
+    }
+    // A new dialog starts afresh: a key pressed in the last one and still held is held from before.
+    {
+        const CHeldKeyGuard first;
+        MSG press = {g_hWnd, WM_KEYDOWN, VK_TAB, FRESH, 0, {0, 0}};
+        CallMsgFilterA(&press, MSGF_DIALOGBOX);
+    }
+    const CHeldKeyGuard second;
+    MSG repeat = {g_hWnd, WM_KEYDOWN, VK_TAB, REPEAT, 0, {0, 0}};
+    EXPECT_TRUE(CallMsgFilterA(&repeat, MSGF_DIALOGBOX));
 }
 
 TEST_F(Menu, OpensWithTheFocusOnStartOverTheDisabledMainWindow) {

@@ -28,7 +28,8 @@ public:
 
     // Called by timeGetTime, GetTickCount, timers and message times: the clock in ms.
     virtual DWORD Now() = 0;
-    // Called by Sleep.
+    // Called by Sleep. Input that comes meanwhile waits in the queue, as
+    // the system queues it for a sleeping thread.
     virtual void Sleep(DWORD ms) = 0;
     // Called by the message readers when the queue holds nothing to deliver:
     // returns once input was posted or timeoutMs passed (INFINITE: no limit).
@@ -94,8 +95,12 @@ void ComposePicture(uint32_t* pixels, int width, int height, int pitch);
 HWND ShownMainWindow();
 
 namespace detail {
-// For drivers: true when a message is ready for the readers.
+// For drivers: true when a message is ready for the readers (one of the kinds
+// the current wait wakes for, or a message was sent during it).
 bool MessageAvailable();
+// For drivers: whether the current wait wakes for mouse moves; one that does
+// not may sleep through them, as the system merges them anyway.
+bool WaitWakesOnMouseMoves();
 // For drivers: the timeout cut to the moment the first timer is due.
 DWORD UntilNextTimer(DWORD timeoutMs);
 }  // namespace detail

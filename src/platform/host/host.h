@@ -26,7 +26,8 @@ void Advance(DWORD ms);
 // queue; the argument is the wait's timeout (INFINITE for none). The hook may
 // post messages, move the cursor or change the clock. If the queue is still
 // empty afterwards, the clock moves on by the timeout; a wait without one
-// moves it by 1 ms and asks the hook again.
+// moves it by 1 ms and asks the hook again. A Sleep is seen as such a wait,
+// and its clock ends at least the sleep later whatever the hook posted.
 using IdleHook = std::function<void(DWORD timeoutMs)>;
 void SetIdleHook(IdleHook hook);
 
@@ -84,6 +85,8 @@ void MoveCursorToClient(HWND window, int x, int y);
 // meant for one goes to the window with the focus.
 void ClickClient(HWND window, int x, int y);  // left down and up at a client point
 void PressKey(HWND window, WPARAM key);       // WM_KEYDOWN
+// A repeat of a key held down: WM_KEYDOWN with the previous-state bit set.
+void RepeatKey(HWND window, WPARAM key);
 void ReleaseKey(HWND window, WPARAM key);     // WM_KEYUP
 // The window dragged onto a monitor of another DPI: WM_DPICHANGED is sent with
 // a suggested rectangle of the outer size scaled by the ratio of the DPIs.

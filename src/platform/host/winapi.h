@@ -63,6 +63,7 @@ HOST_DECLARE_HANDLE(HRSRC);
 HOST_DECLARE_HANDLE(HFONT);
 HOST_DECLARE_HANDLE(HMONITOR);
 HOST_DECLARE_HANDLE(HKEY);
+HOST_DECLARE_HANDLE(HHOOK);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef HANDLE HGLOBAL;
@@ -116,6 +117,7 @@ typedef MSG* LPMSG;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef LRESULT(CALLBACK* HOOKPROC)(int, WPARAM, LPARAM);
 typedef INT_PTR(WINAPI* FARPROC)();
 
 struct WNDCLASSEXA {
@@ -314,6 +316,8 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_SENDMESSAGE 0x0040
 #define QS_ALLINPUT 0x04FF
 #define MWMO_INPUTAVAILABLE 0x0004
 #define WAIT_OBJECT_0 0
@@ -384,6 +388,7 @@ UINT GetACP();
 BOOL IsDBCSLeadByte(BYTE testChar);
 DWORD GetTickCount();
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+DWORD GetCurrentThreadId();  // the one thread's
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 // Knows the calls that only newer systems have: GetDpiForWindow.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
@@ -486,6 +491,15 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 #define GWL_EXSTYLE (-20)
 
 // ---- dialogs ---------------------------------------------------------------
+// Message filter hooks of the thread (WH_MSGFILTER): a modal dialog's loop
+// hands each message to them first (code MSGF_DIALOGBOX, the MSG as lParam),
+// and one that returns non-zero keeps the dialog from handling it.
+#define WH_MSGFILTER (-1)
+#define MSGF_DIALOGBOX 0
+HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+BOOL CallMsgFilterA(LPMSG msg, int code);
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 HWND GetDlgItem(HWND dialog, int id);

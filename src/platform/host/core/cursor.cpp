@@ -2,6 +2,7 @@
 // show count.
 #include "platform/host/core/cursor.h"
 
+#include "platform/host/core/message_queue.h"
 #include "platform/host/core/state.h"
 #include "platform/host/core/window.h"
 
@@ -42,7 +43,7 @@ void MoveCursorToClient(HWND hwnd, int x, int y) {
     int cx, cy;
     ClientSize(w, &cx, &cy);
     // The system sends a window no mouse move from outside its client area.
-    if (x >= 0 && y >= 0 && x < cx && y < cy) PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    if (x >= 0 && y >= 0 && x < cx && y < cy) PostMouseMove(w, POINT{x, y}, S().cursor);
 }
 
 }  // namespace host

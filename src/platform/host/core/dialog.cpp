@@ -359,7 +359,7 @@ void RunModalLoop(Window* w, int templateId) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (TranslateDialogKey(w, msg) || RouteMouse(w, msg)) continue;
+        if (CallMsgFilterA(&msg, MSGF_DIALOGBOX) || TranslateDialogKey(w, msg) || RouteMouse(w, msg)) continue;
         DispatchMessageA(&msg);
     }
 }

@@ -2,6 +2,7 @@
 // copy of the rules every driver relies on.
 #include "platform/host/core/compose.h"
 #include "platform/host/core/cursor.h"
+#include "platform/host/core/message_queue.h"
 #include "platform/host/core/state.h"
 #include "platform/host/core/window.h"
 #include "platform/host/driver.h"
@@ -22,20 +23,15 @@ POINT Base() {
     return main ? ClientOrigin(main) : POINT{0, 0};
 }
 
-// Mouse moves are merged as the system merges them: a move still waiting in
-// the queue for the same window takes the new position.
 void PostMouse(Window* w, UINT message, POINT screen) {
     const POINT o = ClientOrigin(w);
-    const LPARAM at = MAKELPARAM(screen.x - o.x, screen.y - o.y);
-    auto& queue = S().queue;
-    if (message == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
-        queue.back().hwnd == ToHandle(w)) {
-        queue.back().lParam = at;
-        queue.back().pt = screen;
+    const POINT client = {screen.x - o.x, screen.y - o.y};
+    if (message == WM_MOUSEMOVE) {
+        PostMouseMove(w, client, screen);
         return;
     }
     const WPARAM buttons = message == WM_LBUTTONDOWN ? 1 : 0;
-    PostMessageA(ToHandle(w), message, buttons, at);
+    PostMessageA(ToHandle(w), message, buttons, MAKELPARAM(client.x, client.y));
 }
 
 // A picture of width x height with its top-left corner at (left, top) of the

@@ -8,6 +8,16 @@
 
 using namespace host::detail;
 
+namespace {
+
+void PostKey(HWND hwnd, UINT message, WPARAM key, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (w && !w->enabled && S().focus) w = S().focus;
+    if (w) PostMessageA(ToHandle(w), message, key, lParam);
+}
+
+}  // namespace
+
 namespace host {
 
 // Input, unlike a posted message, never reaches a disabled window: a click on
@@ -20,16 +30,10 @@ void ClickClient(HWND hwnd, int x, int y) {
     PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
-void PressKey(HWND hwnd, WPARAM key) {
-    Window* w = FromHandle(hwnd);
-    if (w && !w->enabled && S().focus) w = S().focus;
-    if (w) PostMessageA(ToHandle(w), WM_KEYDOWN, key, 1);
-}
+void PressKey(HWND hwnd, WPARAM key) { PostKey(hwnd, WM_KEYDOWN, key, 1); }
 
-void ReleaseKey(HWND hwnd, WPARAM key) {
-    Window* w = FromHandle(hwnd);
-    if (w && !w->enabled && S().focus) w = S().focus;
-    if (w) PostMessageA(ToHandle(w), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-}
+void RepeatKey(HWND hwnd, WPARAM key) { PostKey(hwnd, WM_KEYDOWN, key, static_cast<LPARAM>(0x40000001u)); }
+
+void ReleaseKey(HWND hwnd, WPARAM key) { PostKey(hwnd, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u)); }
 
 }  // namespace host

@@ -72,19 +72,50 @@ bool Next(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     return false;
 }
 
-bool Available() {
-    MSG m;
-    return Next(&m, nullptr, 0, 0, false);
+// A mouse move wakes only a wait that asks for moves; a message sent to a
+// window during the wait (an activation, say) ends it once handled.
+bool Available(DWORD wakeMask) {
+    const State& s = S();
+    if (s.sentWhileWaiting && (wakeMask & QS_SENDMESSAGE)) return true;
+    if (wakeMask & QS_MOUSEMOVE) {
+        MSG m;
+        return Next(&m, nullptr, 0, 0, false);
+    }
+    for (const MSG& m : s.queue)
+        if (m.message != WM_MOUSEMOVE) return true;
+    return s.quitPosted || PaintPending() || DueTimer();
 }
 
 }  // namespace
 
-bool MessageAvailable() { return Available(); }
+bool MessageAvailable() { return Available(S().waiting ? S().wakeMask : QS_ALLINPUT); }
 
-bool WaitForMessage(DWORD timeout) {
-    if (Available()) return true;
+bool WaitWakesOnMouseMoves() { return !S().waiting || (S().wakeMask & QS_MOUSEMOVE) != 0; }
+
+bool WaitForMessage(DWORD timeout, DWORD wakeMask) {
+    if (Available(wakeMask)) return true;
+    State& s = S();
+    s.waiting = true;
+    s.wakeMask = wakeMask;
+    s.sentWhileWaiting = false;
     host::CurrentDriver().WaitForInput(timeout);
-    return Available();
+    const bool woken = Available(wakeMask);
+    s.waiting = false;
+    s.sentWhileWaiting = false;
+    s.wakeMask = QS_ALLINPUT;
+    return woken;
+}
+
+void PostMouseMove(Window* w, POINT client, POINT screen) {
+    auto& queue = S().queue;
+    const LPARAM at = MAKELPARAM(client.x, client.y);
+    if (!queue.empty() && queue.back().message == WM_MOUSEMOVE && queue.back().hwnd == ToHandle(w)) {
+        queue.back().lParam = at;
+        queue.back().pt = screen;
+        queue.back().time = Clock();
+        return;
+    }
+    if (PostMessageA(ToHandle(w), WM_MOUSEMOVE, 0, at)) queue.back().pt = screen;
 }
 
 }  // namespace host::detail
@@ -130,10 +161,10 @@ void PostQuitMessage(int exitCode) {
     S().quitCode = exitCode;
 }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD) {
-    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD wakeMask) {
+    return WaitForMessage(ms, wakeMask) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
 }
 
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD ms, DWORD, DWORD) {
-    return WaitForMessage(ms) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD ms, DWORD wakeMask, DWORD) {
+    return WaitForMessage(ms, wakeMask) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
 }

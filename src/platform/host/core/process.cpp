@@ -57,6 +57,8 @@ BOOL IsDBCSLeadByte(BYTE c) {
 
 HMODULE GetModuleHandleA(LPCSTR) { return reinterpret_cast<HMODULE>(&S()); }
 
+DWORD GetCurrentThreadId() { return 1; }
+
 // As on Windows since Vista: a path that does not fit is cut to size - 1 bytes
 // and terminated, and the size itself is returned.
 DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {

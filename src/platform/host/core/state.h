@@ -40,6 +40,11 @@ struct State {
     std::vector<Window*> classesOrder;
     std::map<std::string, WNDCLASSEXA> classes;
     std::deque<MSG> queue;
+    // While the program waits: what wakes it (QS_ flags), and whether a
+    // message was sent to one of its windows meanwhile.
+    bool waiting = false;
+    DWORD wakeMask = QS_ALLINPUT;
+    bool sentWhileWaiting = false;
     bool quitPosted = false;
     int quitCode = 0;
     Window* active = nullptr;
@@ -57,6 +62,7 @@ struct State {
     std::vector<uint32_t> composed;  // one window with its frame, reused by ComposePicture
     int cursorCount = 0;
     std::vector<Timer> timers;
+    std::vector<HOOKPROC> msgFilters;  // WH_MSGFILTER hooks, the oldest first
     UINT dpi = USER_DEFAULT_SCREEN_DPI;  // the system's, and that of new windows
     bool hasDpiForWindow = true;
     RECT workArea = {0, 0, 1024, 768};  // the test driver's monitor

@@ -83,6 +83,7 @@ void SyncScreen(Window* w) {
 
 LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w || w->destroyed || !w->proc) return 0;
+    if (S().waiting) S().sentWhileWaiting = true;
     const LRESULT result = w->proc(ToHandle(w), message, wParam, lParam);
     if (message == WM_PAINT || message == WM_ERASEBKGND) Changed(w);
     return result;

@@ -253,7 +253,12 @@ void Driver::Close() {
 
 DWORD Driver::Now() { return SDL_GetTicks(); }
 
-void Driver::Sleep(DWORD ms) { SDL_Delay(ms); }
+void Driver::Sleep(DWORD ms) {
+    Present();
+    SDL_Delay(ms);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
 
 // Shows what changed, then sleeps on SDL's queue until an event arrives or
 // the wait (cut to the next timer) is over.
@@ -264,6 +269,15 @@ void Driver::WaitForInput(DWORD timeout) {
     if (detail::MessageAvailable()) return;
     const DWORD wait = detail::UntilNextTimer(timeout);
     if (wait == 0) return;
+    // SDL cannot wait for some events only, and a pointer reporting a
+    // thousand times a second would wake the program as often: a timed wait
+    // that does not ask for mouse moves sleeps to its end and then reads all
+    // that came, its moves merged into one.
+    if (wait != INFINITE && !detail::WaitWakesOnMouseMoves()) {
+        SDL_Delay(wait);
+        while (SDL_PollEvent(&e)) Handle(e);
+        return;
+    }
     if (SDL_WaitEventTimeout(&e, wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF)))) {
         Handle(e);
         while (SDL_PollEvent(&e)) Handle(e);

@@ -10,7 +10,14 @@ namespace {
 class TestDriver : public Driver {
 public:
     DWORD Now() override { return S().now; }
-    void Sleep(DWORD ms) override { S().now += ms; }
+    // Input may come while the program sleeps: the idle hook sees the sleep
+    // as a wait, and the clock ends at least the sleep later.
+    void Sleep(DWORD ms) override {
+        State& s = S();
+        const DWORD until = s.now + ms;
+        if (s.idleHook) s.idleHook(ms);
+        if (static_cast<int32_t>(until - s.now) > 0) Pass(until - s.now);
+    }
 
     // The idle hook may post input or move the clock; otherwise the clock
     // jumps to the first timer or the timeout. A wait without either lasts
