@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Velmora if needed and starts it: on Linux the native program (SDL2),
 # with --wine the Windows program under Wine; on Windows (Git Bash or MSYS2)
-# the Windows program. Installs missing Debian packages.
-#   tools/play.sh          tools/play.sh --wine
+# the Windows program; with --web the browser build, served on 127.0.0.1.
+# Installs missing Debian packages.
+#   tools/play.sh          tools/play.sh --wine          tools/play.sh --web
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,24 @@ case "$(uname -s)" in
     exit 1
     ;;
 esac
+
+# The site on a free port of this machine only; the address is printed and
+# opened where a desktop browser is at hand. Ctrl+C ends the server.
+if [ "${1:-}" = "--web" ]; then
+  tools/install-deps.sh web
+  cmake -S . -B build/play-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF >/dev/null
+  ninja -C build/play-native velmora_glyph_atlas
+  cmake -S . -B build/play-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_NATIVE_BUILD="$PWD/build/play-native" >/dev/null
+  ninja -C build/play-web velmora_site
+  node tools/web-serve.mjs build/play-web/site | while read -r line; do
+    echo "Velmora is served at $line"
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xdg-open >/dev/null 2>&1; then
+      xdg-open "$line" >/dev/null 2>&1 || true
+    fi
+  done
+  exit 0
+fi
 
 if [ "$(uname -s)" = Linux ] && [ "${1:-}" != "--wine" ]; then
   tools/install-deps.sh native

@@ -40,6 +40,8 @@ export async function launch() {
 // the game shows its first picture.
 export async function openPage(browser, url, { width = 1024, height = 768, language = 'en-US', touch = false, before } = {}) {
   const page = await browser.newPage();
+  // Several test runs may share the machine: waits end by the page's signals, not by the clock.
+  page.setDefaultTimeout(180000);
   await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
   await page.evaluateOnNewDocument((lang) => {
     Object.defineProperty(navigator, 'languages', { get: () => [lang] });

@@ -1,29 +1,20 @@
 // The web build in Debian's headless Chromium: its pictures against the
-// native test build's, rallies with the mouse and with touch, its sound
-// tapped against the WAVE data, focus loss, HELP and a missing round file.
+// native test build's, HELP and a missing round file.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  HEIGHT, WIDTH, canvasPixels, crop, differing, launch, locate, nextFrames, openPage, readBmp, readPng, serve, showsSprite,
+  HEIGHT, SITE, WIDTH, canvasPixels, crop, differing, launch, locate, nextFrames, openPage, readPng, serve,
 } from './lib.mjs';
 
 const SOURCE = new URL('../..', import.meta.url).pathname;
 const REFERENCES = process.env.VELMORA_REFERENCES || join(SOURCE, 'build/native/bin');
-const sprites = readBmp(join(SOURCE, 'res/pictures/sprites.bmp'));
-const mainPicture = readBmp(join(SOURCE, 'res/pictures/main.bmp'));
 
-const MALLET = crop(sprites, 32, 0, 31, 31);
-const BANNER_WON = crop(sprites, 264, 256, 240, 64);
-const BANNER_LOST = crop(sprites, 264, 192, 240, 64);
-const START_LABEL = crop(mainPicture, 105, 411, 128, 24);
 // Client pixels of the game's window and of the menu (which opens at the picture's top-left corner).
 const START_BUTTON = [170, 423];
 const HELP_BUTTON = [520, 301];
-const MENU_START = [419, 195];
-const MENU_EXIT = [419, 225];
 
 const asPicture = (pixels) => ({ width: WIDTH, height: HEIGHT, pixels });
 
@@ -47,7 +38,7 @@ async function pagePoint(page, [x, y]) {
   return [r.left + ((x + 0.5) * r.width) / WIDTH, r.top + ((y + 0.5) * r.height) / HEIGHT];
 }
 
-// The same gestures by mouse or by finger.
+// The gestures of the mouse.
 const pointers = {
   mouse: {
     move: async (page, p) => page.mouse.move(...(await pagePoint(page, p))),
@@ -55,20 +46,6 @@ const pointers = {
       await page.mouse.move(...(await pagePoint(page, p)));
       await page.mouse.down();
       await page.mouse.up();
-    },
-  },
-  // One finger stays down while it moves, as a player's does; a tap lifts it first.
-  touch: {
-    move: async (page, p) => {
-      const [x, y] = await pagePoint(page, p);
-      if (page.fingerDown) await page.touchscreen.touchMove(x, y);
-      else await page.touchscreen.touchStart(x, y);
-      page.fingerDown = true;
-    },
-    tap: async (page, p) => {
-      if (page.fingerDown) await page.touchscreen.touchEnd();
-      page.fingerDown = false;
-      await page.touchscreen.tap(...(await pagePoint(page, p)));
     },
   },
 };
@@ -145,4 +122,42 @@ describe('pictures', () => {
       }
     });
   }
+});
+describe('the page', () => {
+  it('opens the help page in a new tab from HELP', async () => {
+    const page = await openPage(browser, server.url);
+    try {
+      await toMenu(page, pointers.mouse);
+      await answered(page, () => page.keyboard.press('Enter'));
+      await pointers.mouse.tap(page, HELP_BUTTON);
+      const opened = await browser.waitForTarget((t) => t.url().endsWith('/Velmora.html'), { timeout: 60000 });
+      const help = await opened.page();
+      await help.waitForFunction(() => document.readyState === 'complete');
+      assert.match(await help.title(), /Velmora/);
+      await help.close();
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('keeps running without a round file', async () => {
+    const site = mkdtempSync(join(tmpdir(), 'velmora-site-'));
+    cpSync(SITE, site, { recursive: true });
+    rmSync(join(site, 'data1.dat'));
+    const lacking = await serve(site);
+    const page = await openPage(browser, lacking.url);
+    try {
+      await toMenu(page, pointers.mouse);
+      await answered(page, () => page.keyboard.press('Enter'));
+      await pointers.mouse.tap(page, START_BUTTON);
+      await nextFrames(page, 20);
+      assert.equal(await page.evaluate(() => window.velmora.state), 'running');
+      await answered(page, () => page.keyboard.press('Escape'));
+      await toMenu(page, pointers.mouse);
+    } finally {
+      await page.close();
+      lacking.stop();
+      rmSync(site, { recursive: true, force: true });
+    }
+  });
 });

@@ -27,6 +27,7 @@
     frames: 0, // pictures presented
     waits: 0, // waits of the program that ended: its frames and its answers to input
     firstFrameAt: 0,
+    onFrame: null, // called with the time of each picture (the figures' benchmark)
     audio: null,
     missingTexts: () => 0,
   });
@@ -222,12 +223,17 @@
     const step = (format.bits / 8) * format.channels;
     const frames = Math.floor(data.length / step);
     if (frames === 0) return null;
-    const buffer = audio.createBuffer(format.channels, frames, format.rate);
+    // A wave at a whole fraction of the output rate (11,025 Hz) holds each
+    // sample that many times, the same in every browser; others the browser
+    // resamples.
+    const hold = audio.sampleRate % format.rate === 0 ? audio.sampleRate / format.rate : 1;
+    const buffer = audio.createBuffer(format.channels, frames * hold, format.rate * hold);
     for (let c = 0; c < format.channels; ++c) {
       const out = buffer.getChannelData(c);
       for (let i = 0; i < frames; ++i) {
         const at = i * step + (c * format.bits) / 8;
-        out[i] = format.bits === 8 ? (data[at] - 128) / 128 : ((data[at] | (data[at + 1] << 8)) << 16 >> 16) / 32768;
+        const v = format.bits === 8 ? (data[at] - 128) / 128 : ((data[at] | (data[at + 1] << 8)) << 16 >> 16) / 32768;
+        out.fill(v, i * hold, (i + 1) * hold);
       }
     }
     return buffer;
@@ -442,6 +448,7 @@
           const pixels = new Uint8ClampedArray(memory.buffer, ptr, rows * WIDTH * 4);
           context2d.putImageData(new ImageData(pixels, WIDTH, rows), 0, top);
           if (velmora.frames++ === 0) velmora.firstFrameAt = performance.now();
+          if (velmora.onFrame) velmora.onFrame(performance.now());
         },
         velmora_play: (ptr, size, loop) => play(memory, ptr, size, loop),
         velmora_has_sound: () => (audio ? 1 : 0),
