@@ -6,9 +6,12 @@ VELMORA_TITLE="Tundrel 「 ヴェルモラ 」"
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/display.sh"
 
 # The program keeps the player's display choices in the XDG configuration
-# folder: every script starts with an empty one of its own.
+# folder and the last match's replay in the XDG data folder: every script
+# starts with empty ones of its own and leaves the player's home alone.
 VELMORA_CONFIG=$(mktemp -d)
-export XDG_CONFIG_HOME=$VELMORA_CONFIG
+export XDG_CONFIG_HOME=$VELMORA_CONFIG/config
+export XDG_DATA_HOME=$VELMORA_CONFIG/data
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
 # start_display WIDTH HEIGHT: a display of its own (see velmora_display),
 # ended by stop_display or when the script exits.
