@@ -77,6 +77,8 @@ DWORD Driver::Now() { return static_cast<DWORD>(static_cast<uint64_t>(velmora_no
 void Driver::Sleep(DWORD ms) {
     Present();
     velmora_wait(static_cast<int32_t>(std::min<DWORD>(ms, 0x7FFFFFFF)), 0);
+    // What came meanwhile is queued, as a sleeping Windows program finds it.
+    TakeEvents();
 }
 
 // Shows what changed, then suspends until an event arrives or the wait (cut

@@ -391,6 +391,26 @@
         v.setUint32(out, total, true);
         return ERRNO.SUCCESS;
       },
+      // The page has no environment: the program then keeps no files of its
+      // own (the last match's replay), and the files it asks to make,
+      // rename or remove are refused.
+      environ_sizes_get(countOut, sizeOut) {
+        view().setUint32(countOut, 0, true);
+        view().setUint32(sizeOut, 0, true);
+        return ERRNO.SUCCESS;
+      },
+      environ_get() {
+        return ERRNO.SUCCESS;
+      },
+      path_create_directory() {
+        return ERRNO.NOSYS;
+      },
+      path_rename() {
+        return ERRNO.NOSYS;
+      },
+      path_unlink_file() {
+        return ERRNO.NOSYS;
+      },
       proc_exit(code) {
         throw new Error(`the program exited with ${code}`);
       },
