@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,7 +26,12 @@ using namespace play;
 
 std::string Scratch(const std::string& name) {
     const char* data = std::getenv("XDG_DATA_HOME");
-    return std::string(data && *data ? data : ".") + "/replay-test-" + std::to_string(getpid()) + "-" + name;
+    const std::string folder = data && *data ? data : ".";
+    // The first match of a fresh build makes the data folder only as it
+    // ends, after its trace is written.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder + "/replay-test-" + std::to_string(getpid()) + "-" + name;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
