@@ -57,12 +57,14 @@ const MENU_TOPS = ['menu-ja.png', 'menu-en.png'].map((f) => {
 });
 const showsMenu = (s) => MENU_TOPS.some((top) => differing(s, top, 0, 0) === 0);
 
-// Runs an action and waits for the program's answer: a wait of the program
-// that ended after it, whose picture is then shown.
+// Runs an action and waits for the program's answer: it has taken every
+// event the action gave and begun to wait again, its picture shown. (A count
+// of ended waits would not do: the answer may be a dialog that waits for
+// input without end.)
 async function answered(page, action) {
-  const before = await page.evaluate(() => window.velmora.waits);
   await action();
-  await page.waitForFunction((n) => window.velmora.waits > n, {}, before + 1);
+  const posted = await page.evaluate(() => window.velmora.posted);
+  await page.waitForFunction((n) => window.velmora.handled >= n, {}, posted);
 }
 
 // Skips the splashes with taps until the menu shows.

@@ -26,6 +26,8 @@
     state: 'loading',
     frames: 0, // pictures presented
     waits: 0, // waits of the program that ended: its frames and its answers to input
+    posted: 0, // input events given to the program
+    handled: 0, // of those, how many it had taken when it last began to wait with none left
     firstFrameAt: 0,
     onFrame: null, // called with the time of each picture (the figures' benchmark)
     audio: null,
@@ -62,6 +64,7 @@
 
   function post(type, a = 0, b = 0) {
     events.push([type, a, b]);
+    ++velmora.posted;
     if (waiter && waiter.wake) waiter.finish();
   }
 
@@ -152,6 +155,9 @@
   };
 
   function wait(ms, wake) {
+    // Input reaches the program only while it waits, so a wait begun with
+    // nothing queued follows the program's answer to all of it.
+    if (!events.length) velmora.handled = velmora.posted;
     return new Promise((resolve) => {
       const w = {
         ms,
