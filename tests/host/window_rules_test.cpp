@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -220,6 +221,76 @@ TEST_F(WindowRules, ClosingAsksTheMainWindowUnlessADialogHoldsItDisabled) {
     posted = Drain();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].message, UINT(WM_QUIT));
+}
+
+TEST_F(WindowRules, TheCursorLeavingTheProgramEndsTheTrackedWindowsHoverOnce) {
+    host::InjectMouse({20, 30}, WM_MOUSEMOVE);
+    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, m_main, 0};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    Drain();
+    host::InjectMouseLeave();
+    host::InjectMouseLeave();
+    const std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, UINT(WM_MOUSELEAVE));
+    EXPECT_EQ(posted[0].hwnd, m_main);
+}
+
+// Fills a window's client area with one colour through a blit, as the game draws.
+void Fill(HWND window, uint32_t rgb) {
+    RECT r;
+    GetClientRect(window, &r);
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colour;
+    } info = {};
+    info.header = {sizeof info.header, r.right, -r.bottom, 1, 8, BI_RGB, 0, 0, 0, 1, 0};
+    info.colour = {static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16), 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, dib);
+    HDC dc = GetDC(window);
+    EXPECT_TRUE(BitBlt(dc, 0, 0, r.right, r.bottom, memory, 0, 0, SRCCOPY));
+    ReleaseDC(window, dc);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(dib);
+}
+
+TEST_F(WindowRules, ThePictureStacksTheShownWindowsInTheOrderMadeClippedAndBlackBeyondTheMainWindow) {
+    constexpr uint32_t MAIN = 0x112233, FIRST = 0x445566, SECOND = 0x778899, HIDDEN = 0xAABBCC;
+    const HWND first = Make(150, 100, 80, 60, m_main);   // runs past the main window's right and bottom
+    const HWND second = Make(170, 120, 20, 10, m_main);  // made later: over the first
+    const HWND hidden = Make(30, 30, 40, 40, m_main);
+    ShowWindow(hidden, SW_HIDE);
+    Fill(m_main, MAIN);
+    Fill(first, FIRST);
+    Fill(second, SECOND);
+    Fill(hidden, HIDDEN);
+    // Wider than the main window, with a pitch beyond the width: a pixel of the
+    // padding must stay as it was.
+    constexpr int W = 210, H = 150, PITCH = 216;
+    constexpr uint32_t UNTOUCHED = 0xDEADBEEF;
+    std::vector<uint32_t> picture(static_cast<size_t>(PITCH) * H, UNTOUCHED);
+    host::ComposePicture(picture.data(), W, H, PITCH);
+    auto inside = [](int x, int y, int left, int top, int w, int h) {
+        return x >= left && y >= top && x < left + w && y < top + h;
+    };
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < PITCH; ++x) {
+            uint32_t expect = x >= W                           ? UNTOUCHED
+                              : inside(x, y, 170, 120, 20, 10) ? SECOND
+                              : inside(x, y, 150, 100, 80, 60) ? FIRST
+                              : x >= 200                       ? 0u
+                                                               : MAIN;
+            if (picture[static_cast<size_t>(y) * PITCH + x] != expect && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+                              << picture[static_cast<size_t>(y) * PITCH + x] << ", not " << expect;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

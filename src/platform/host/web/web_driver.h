@@ -31,21 +31,12 @@ public:
 private:
     void TakeEvents();
     void Handle(const struct Event& e);
-    void HandleMouse(int x, int y, UINT message);
-    void HandleKey(WPARAM vk, bool down, bool repeat);
-    void FocusLost();
-    void FocusGained();
     void Present();
-    void Compose();
 
     bool m_dirty = true;
-    bool m_focused = true;
-    std::vector<uint32_t> m_next;            // the composed picture, 0xRRGGBB
-    std::vector<uint32_t> m_shown;           // what the canvas shows
-    std::vector<uint32_t> m_rgba;            // rows on their way to the canvas
-    std::vector<uint32_t> m_scratch;         // one dialog with its frame, reused
-    detail::Window* m_pressed = nullptr;     // the window a held button went down in
-    detail::Window* m_lastActive = nullptr;  // active when the focus went, to activate again
+    std::vector<uint32_t> m_next;   // the composed picture, 0xRRGGBB
+    std::vector<uint32_t> m_shown;  // what the canvas shows
+    std::vector<uint32_t> m_rgba;   // rows on their way to the canvas
 };
 
 }  // namespace host::web
