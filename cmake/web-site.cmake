@@ -79,6 +79,8 @@ if(VELMORA_BUILD_TESTS)
   find_program(VELMORA_NODE node REQUIRED)
   add_test(NAME web_browser COMMAND ${VELMORA_NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/web_test.mjs
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
-  set_tests_properties(web_browser PROPERTIES TIMEOUT 600
+  add_test(NAME web_replay COMMAND ${VELMORA_NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/replay_test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+  set_tests_properties(web_browser web_replay PROPERTIES TIMEOUT 600
     ENVIRONMENT "VELMORA_SITE=${VELMORA_SITE_DIR};VELMORA_REFERENCES=${VELMORA_NATIVE_BUILD}/bin")
 endif()

@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on a free port, Debian's
 // headless Chromium, the page opened and waited for by its own signals, and
 // PNG files read back.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -12,6 +13,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const SITE = process.env.VELMORA_SITE || join(here, '../../build/web/site');
 export const WIDTH = 600;
 export const HEIGHT = 440;
+// The native test build's reference frames, written by its own test.
+export const REFERENCES = process.env.VELMORA_REFERENCES || join(here, '../../build/native/bin');
 
 // The server prints its address once it listens: no guessing of ports or waits.
 export async function serve(site = SITE) {
@@ -55,6 +58,56 @@ export async function openPage(browser, url, { width = 1024, height = 768, langu
   await page.goto(url);
   await page.waitForFunction(() => window.velmora && (window.velmora.frames > 0 || window.velmora.state === 'failed'));
   return page;
+}
+
+export const asPicture = (pixels) => ({ width: WIDTH, height: HEIGHT, pixels });
+
+// The page point over the centre of a client pixel, wherever the canvas is and at any scale.
+export async function pagePoint(page, [x, y]) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return [r.left + ((x + 0.5) * r.width) / WIDTH, r.top + ((y + 0.5) * r.height) / HEIGHT];
+}
+
+// The gestures of the mouse.
+export const pointers = {
+  mouse: {
+    move: async (page, p) => page.mouse.move(...(await pagePoint(page, p))),
+    tap: async (page, p) => {
+      await page.mouse.move(...(await pagePoint(page, p)));
+      await page.mouse.down();
+      await page.mouse.up();
+    },
+  },
+};
+
+// The menu's caption and the top of its opponents' box, in either language.
+const MENU_TOPS = ['menu-ja.png', 'menu-en.png'].map((f) => {
+  const menu = readPng(join(REFERENCES, f));
+  return crop(menu, 0, 0, menu.width, 60);
+});
+export const showsMenu = (s) => MENU_TOPS.some((top) => differing(s, top, 0, 0) === 0);
+
+// Runs an action and waits for the program's answer: it has taken every
+// event the action gave and begun to wait again, its picture shown. (A count
+// of ended waits would not do: the answer may be a dialog that waits for
+// input without end.)
+export async function answered(page, action) {
+  await action();
+  const posted = await page.evaluate(() => window.velmora.posted);
+  await page.waitForFunction((n) => window.velmora.handled >= n, {}, posted);
+}
+
+// Skips the splashes with taps until the menu shows.
+export async function toMenu(page, pointer) {
+  for (let i = 0; i < 100; ++i) {
+    if (showsMenu(asPicture(await canvasPixels(page)))) return;
+    // Below the menu, inside the splash: a tap that only a splash takes.
+    await answered(page, () => pointer.tap(page, [250, 280]));
+  }
+  assert.fail('the menu did not show');
 }
 
 // The canvas's pixels as 0xRRGGBB, row by row.

@@ -6,17 +6,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  HEIGHT, SITE, WIDTH, canvasPixels, crop, differing, launch, locate, nextFrames, openPage, readPng, serve,
+  HEIGHT, REFERENCES, SITE, WIDTH, answered, asPicture, canvasPixels, launch, locate, nextFrames, openPage, pointers,
+  readPng, serve, toMenu,
 } from './lib.mjs';
-
-const SOURCE = new URL('../..', import.meta.url).pathname;
-const REFERENCES = process.env.VELMORA_REFERENCES || join(SOURCE, 'build/native/bin');
 
 // Client pixels of the game's window and of the menu (which opens at the picture's top-left corner).
 const START_BUTTON = [170, 423];
 const HELP_BUTTON = [520, 301];
-
-const asPicture = (pixels) => ({ width: WIDTH, height: HEIGHT, pixels });
 
 // Waits, picture by picture, until `test` holds for the canvas; fails after `limit` pictures.
 async function untilScreen(page, what, test, limit = 2000) {
@@ -27,54 +23,6 @@ async function untilScreen(page, what, test, limit = 2000) {
     await nextFrames(page);
   }
   assert.fail(`${what}: not shown within ${limit} pictures`);
-}
-
-// The page point over the centre of a client pixel, wherever the canvas is and at any scale.
-async function pagePoint(page, [x, y]) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
-  });
-  return [r.left + ((x + 0.5) * r.width) / WIDTH, r.top + ((y + 0.5) * r.height) / HEIGHT];
-}
-
-// The gestures of the mouse.
-const pointers = {
-  mouse: {
-    move: async (page, p) => page.mouse.move(...(await pagePoint(page, p))),
-    tap: async (page, p) => {
-      await page.mouse.move(...(await pagePoint(page, p)));
-      await page.mouse.down();
-      await page.mouse.up();
-    },
-  },
-};
-
-// The menu's caption and the top of its opponents' box, in either language.
-const MENU_TOPS = ['menu-ja.png', 'menu-en.png'].map((f) => {
-  const menu = readPng(join(REFERENCES, f));
-  return crop(menu, 0, 0, menu.width, 60);
-});
-const showsMenu = (s) => MENU_TOPS.some((top) => differing(s, top, 0, 0) === 0);
-
-// Runs an action and waits for the program's answer: it has taken every
-// event the action gave and begun to wait again, its picture shown. (A count
-// of ended waits would not do: the answer may be a dialog that waits for
-// input without end.)
-async function answered(page, action) {
-  await action();
-  const posted = await page.evaluate(() => window.velmora.posted);
-  await page.waitForFunction((n) => window.velmora.handled >= n, {}, posted);
-}
-
-// Skips the splashes with taps until the menu shows.
-async function toMenu(page, pointer) {
-  for (let i = 0; i < 100; ++i) {
-    if (showsMenu(asPicture(await canvasPixels(page)))) return;
-    // Below the menu, inside the splash: a tap that only a splash takes.
-    await answered(page, () => pointer.tap(page, [250, 280]));
-  }
-  assert.fail('the menu did not show');
 }
 
 let server;

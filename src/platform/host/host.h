@@ -43,6 +43,10 @@ bool TimedOut();
 void SetCommandLine(const std::string& line);
 void SetModulePath(const std::string& path);  // what GetModuleFileNameA gives
 void SetCodePage(UINT codePage);              // 932 or 65001 for the lead-byte test
+// One argument as the Windows command line carries it (in double quotes, its
+// quotes and the backslashes before them escaped), for the programs' start-up
+// to put their own arguments after the program's path.
+std::string QuoteArgument(const char* argument);
 // The user's UI language, which chooses among the languages of a resource as
 // FindResourceA does: language-neutral, then this language, then its primary
 // language with no sublanguage, then US English, then the neutral default,

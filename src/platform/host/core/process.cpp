@@ -26,6 +26,23 @@ namespace host {
 
 void SetCommandLine(const std::string& line) { S().commandLine = line; }
 void SetModulePath(const std::string& path) { S().modulePath = path; }
+
+std::string QuoteArgument(const char* argument) {
+    std::string quoted = "\"";
+    size_t slashes = 0;
+    for (const char* p = argument; *p; ++p) {
+        if (*p == '\\') {
+            ++slashes;
+        } else {
+            if (*p == '"') quoted.append(slashes + 1, '\\');
+            slashes = 0;
+        }
+        quoted += *p;
+    }
+    quoted.append(slashes, '\\');
+    return quoted + "\"";
+}
+
 void SetCodePage(UINT codePage) { S().codePage = codePage; }
 void SetUiLanguage(LANGID language) { S().uiLanguage = language; }
 

@@ -51,31 +51,13 @@ std::string WindowsCommandLine(const std::string& folder) {
     return line;
 }
 
-// One argument as the Windows command line carries it: in double quotes,
-// with its quotes and the backslashes before them escaped.
-std::string QuoteArgument(const char* argument) {
-    std::string quoted = "\"";
-    size_t slashes = 0;
-    for (const char* p = argument; *p; ++p) {
-        if (*p == '\\') {
-            ++slashes;
-        } else {
-            if (*p == '"') quoted.append(slashes + 1, '\\');
-            slashes = 0;
-        }
-        quoted += *p;
-    }
-    quoted.append(slashes, '\\');
-    return quoted + "\"";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     host::LoadResourceData(velmora_resources, static_cast<size_t>(velmora_resources_end - velmora_resources));
     const std::string line = WindowsCommandLine(DataFolder());
     std::string withArguments = line;
-    for (int i = 1; i < argc; ++i) withArguments += " " + QuoteArgument(argv[i]);
+    for (int i = 1; i < argc; ++i) withArguments += " " + host::QuoteArgument(argv[i]);
     host::SetCommandLine(withArguments);
     host::SetModulePath(line.substr(1, line.size() - 2));  // the program's path, unquoted
     host::SetUiLanguage(host::sdl::UiLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));

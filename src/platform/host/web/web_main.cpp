@@ -5,10 +5,30 @@
 #include "web_driver.h"
 #include "web_host.h"
 
+#include <wasi/api.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand);
+
+namespace {
+
+// The program's path, then the arguments the page gave (a replay to play, a
+// trace to write), as the native program puts its own after its path.
+std::string CommandLine(const std::string& path) {
+    std::string line = "\"" + path + "\"";
+    __wasi_size_t count = 0, size = 0;
+    if (__wasi_args_sizes_get(&count, &size) != __WASI_ERRNO_SUCCESS || count < 2) return line;
+    std::vector<uint8_t*> arguments(count);
+    std::vector<uint8_t> text(size);
+    if (__wasi_args_get(arguments.data(), text.data()) != __WASI_ERRNO_SUCCESS) return line;
+    for (size_t i = 1; i < count; ++i) line += " " + host::QuoteArgument(reinterpret_cast<const char*>(arguments[i]));
+    return line;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -19,7 +39,7 @@ __attribute__((export_name("velmora_main"))) int velmora_main(int language) {
         return 2;
     }
     const std::string path = host::web::PROGRAM_PATH;
-    host::SetCommandLine("\"" + path + "\"");
+    host::SetCommandLine(CommandLine(path));
     host::SetModulePath(path);
     host::SetUiLanguage(static_cast<LANGID>(language));
     std::string error;

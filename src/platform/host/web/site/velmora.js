@@ -286,22 +286,95 @@
 
   // ---- the module's files (WASI) --------------------------------------------
 
-  const files = new Map(); // "site/<name>" -> Uint8Array
-  const ERRNO = { SUCCESS: 0, BADF: 8, INVAL: 28, NOENT: 44, NOSYS: 52 };
+  // The site's files under "site/", read only; the program's own data folder
+  // (XDG_DATA_HOME) is "data/", whose files the page keeps in local storage
+  // (the last match's replay, as the desktop programs keep theirs in a file);
+  // anything else the program writes lives as long as the page.
+  const files = new Map(); // path -> Uint8Array
+  const folders = new Set(['', '.', 'site', 'replay']);
+  const DATA = 'data';
+  const KEPT = 'velmora:';
+  const ERRNO = { SUCCESS: 0, ACCES: 2, BADF: 8, EXIST: 20, INVAL: 28, ISDIR: 31, NOENT: 44, NOSYS: 52, NOTEMPTY: 55 };
   const FILETYPE = { CHARACTER_DEVICE: 2, DIRECTORY: 3, REGULAR_FILE: 4 };
+  const OFLAGS = { CREAT: 1, DIRECTORY: 2, EXCL: 4, TRUNC: 8 };
+  const RIGHT_FD_WRITE = 1n << 6n;
   const ROOT_FD = 3;
+  const parentOf = (p) => (p.includes('/') ? p.slice(0, p.lastIndexOf('/')) : '');
+  const kept = (p) => p.startsWith(`${DATA}/`);
 
-  function makeWasi(getMemory) {
-    const open = new Map(); // fd -> { data, at }
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
+  // A file of the data folder as it is now goes to local storage, or leaves
+  // it; a full or refused storage only costs the kept copy.
+  function keep(p) {
+    if (!kept(p)) return;
+    try {
+      if (files.has(p)) localStorage.setItem(KEPT + p, toBase64(files.get(p)));
+      else localStorage.removeItem(KEPT + p);
+    } catch (e) {
+      console.warn(`not kept in local storage: ${p} (${e.message})`);
+    }
+  }
+
+  function restoreKept() {
+    let storage;
+    try {
+      storage = localStorage;
+    } catch {
+      return;
+    }
+    for (let i = 0; i < storage.length; ++i) {
+      const key = storage.key(i);
+      if (!key.startsWith(KEPT + DATA + '/')) continue;
+      const p = key.slice(KEPT.length);
+      try {
+        files.set(p, fromBase64(storage.getItem(key)));
+      } catch {
+        continue;
+      }
+      for (let f = parentOf(p); f && !folders.has(f); f = parentOf(f)) folders.add(f);
+    }
+  }
+
+  function makeWasi(getMemory, args, env) {
+    const open = new Map(); // fd -> { path, at, writes }
     let nextFd = ROOT_FD + 1;
     const text = { 1: '', 2: '' };
     const view = () => new DataView(getMemory().buffer);
     const bytes = () => new Uint8Array(getMemory().buffer);
     const decoder = new TextDecoder();
-    const pathAt = (ptr, len) => decoder.decode(bytes().subarray(ptr, ptr + len)).replace(/^\/+/, '');
-    const isDirectory = (p) => p === '' || p === '.' || p === 'site';
+    const encoder = new TextEncoder();
+    const pathAt = (ptr, len) => decoder.decode(bytes().subarray(ptr, ptr + len)).replace(/^\/+/, '').replace(/\/+$/, '');
+    const writable = (p) => !p.startsWith('site/') && folders.has(parentOf(p));
+
+    // argv or environ: the pointers, then the zero-ended strings they point to.
+    const listSizes = (list, countOut, sizeOut) => {
+      view().setUint32(countOut, list.length, true);
+      view().setUint32(sizeOut, list.reduce((n, a) => n + encoder.encode(a).length + 1, 0), true);
+      return ERRNO.SUCCESS;
+    };
+    const listGet = (list, pointers, buffer) => {
+      let at = buffer;
+      list.forEach((a, i) => {
+        const b = encoder.encode(a);
+        view().setUint32(pointers + i * 4, at, true);
+        bytes().set(b, at);
+        bytes()[at + b.length] = 0;
+        at += b.length + 1;
+      });
+      return ERRNO.SUCCESS;
+    };
 
     return {
+      args_sizes_get: (countOut, sizeOut) => listSizes(args, countOut, sizeOut),
+      args_get: (pointers, buffer) => listGet(args, pointers, buffer),
+      environ_sizes_get: (countOut, sizeOut) => listSizes(env, countOut, sizeOut),
+      environ_get: (pointers, buffer) => listGet(env, pointers, buffer),
       fd_prestat_get(fd, out) {
         if (fd !== ROOT_FD) return ERRNO.BADF;
         view().setUint8(out, 0);
@@ -328,10 +401,15 @@
       },
       path_open(dirFd, dirFlags, ptr, len, oflags, rightsBase, rightsInheriting, fdFlags, out) {
         if (dirFd !== ROOT_FD) return ERRNO.BADF;
-        const data = files.get(pathAt(ptr, len));
-        if (!data) return ERRNO.NOENT;
+        const p = pathAt(ptr, len);
+        const writes = (BigInt(rightsBase) & RIGHT_FD_WRITE) !== 0n || (oflags & (OFLAGS.CREAT | OFLAGS.TRUNC)) !== 0;
+        if (folders.has(p)) return writes ? ERRNO.ISDIR : ERRNO.ACCES;
+        if (files.has(p) && oflags & OFLAGS.EXCL) return ERRNO.EXIST;
+        if (!files.has(p) && !(oflags & OFLAGS.CREAT)) return ERRNO.NOENT;
+        if (writes && !writable(p)) return ERRNO.ACCES;
+        if (!files.has(p) || oflags & OFLAGS.TRUNC) files.set(p, new Uint8Array(0));
         const fd = nextFd++;
-        open.set(fd, { data, at: 0 });
+        open.set(fd, { path: p, at: 0, writes });
         view().setUint32(out, fd, true);
         return ERRNO.SUCCESS;
       },
@@ -339,7 +417,7 @@
         if (dirFd !== ROOT_FD) return ERRNO.BADF;
         const p = pathAt(ptr, len);
         const data = files.get(p);
-        if (!data && !isDirectory(p)) return ERRNO.NOENT;
+        if (!data && !folders.has(p)) return ERRNO.NOENT;
         const v = view();
         for (let i = 0; i < 64; i += 8) v.setBigUint64(out + i, 0n, true);
         v.setUint8(out + 16, data ? FILETYPE.REGULAR_FILE : FILETYPE.DIRECTORY);
@@ -350,17 +428,49 @@
       path_readlink() {
         return ERRNO.INVAL;
       },
+      path_create_directory(dirFd, ptr, len) {
+        if (dirFd !== ROOT_FD) return ERRNO.BADF;
+        const p = pathAt(ptr, len);
+        if (folders.has(p) || files.has(p)) return ERRNO.EXIST;
+        if (!writable(p)) return folders.has(parentOf(p)) ? ERRNO.ACCES : ERRNO.NOENT;
+        folders.add(p);
+        return ERRNO.SUCCESS;
+      },
+      path_rename(fromFd, fromPtr, fromLen, toFd, toPtr, toLen) {
+        if (fromFd !== ROOT_FD || toFd !== ROOT_FD) return ERRNO.BADF;
+        const from = pathAt(fromPtr, fromLen);
+        const to = pathAt(toPtr, toLen);
+        if (!files.has(from)) return folders.has(from) ? ERRNO.NOSYS : ERRNO.NOENT;
+        if (folders.has(to)) return ERRNO.ISDIR;
+        if (!writable(from) || !writable(to)) return ERRNO.ACCES;
+        files.set(to, files.get(from));
+        files.delete(from);
+        keep(from);
+        keep(to);
+        return ERRNO.SUCCESS;
+      },
+      path_unlink_file(dirFd, ptr, len) {
+        if (dirFd !== ROOT_FD) return ERRNO.BADF;
+        const p = pathAt(ptr, len);
+        if (folders.has(p)) return ERRNO.ISDIR;
+        if (!files.has(p)) return ERRNO.NOENT;
+        if (!writable(p)) return ERRNO.ACCES;
+        files.delete(p);
+        keep(p);
+        return ERRNO.SUCCESS;
+      },
       fd_read(fd, iovs, count, out) {
         const f = open.get(fd);
         if (!f) return ERRNO.BADF;
+        const data = files.get(f.path) || new Uint8Array(0);
         const v = view();
         const mem = bytes();
         let total = 0;
         for (let i = 0; i < count; ++i) {
           const ptr = v.getUint32(iovs + i * 8, true);
           const len = v.getUint32(iovs + i * 8 + 4, true);
-          const n = Math.min(len, f.data.length - f.at);
-          mem.set(f.data.subarray(f.at, f.at + n), ptr);
+          const n = Math.max(0, Math.min(len, data.length - f.at));
+          mem.set(data.subarray(f.at, f.at + n), ptr);
           f.at += n;
           total += n;
           if (n < len) break;
@@ -371,7 +481,8 @@
       fd_seek(fd, offset, whence, out) {
         const f = open.get(fd);
         if (!f) return ERRNO.BADF;
-        const base = whence === 0 ? 0 : whence === 1 ? f.at : f.data.length;
+        const length = (files.get(f.path) || []).length;
+        const base = whence === 0 ? 0 : whence === 1 ? f.at : length;
         const at = base + Number(offset);
         if (at < 0) return ERRNO.INVAL;
         f.at = at;
@@ -379,49 +490,118 @@
         return ERRNO.SUCCESS;
       },
       fd_close(fd) {
-        return open.delete(fd) ? ERRNO.SUCCESS : ERRNO.BADF;
+        const f = open.get(fd);
+        if (!f) return ERRNO.BADF;
+        open.delete(fd);
+        if (f.writes) keep(f.path);
+        return ERRNO.SUCCESS;
       },
       fd_write(fd, iovs, count, out) {
-        if (fd !== 1 && fd !== 2) return ERRNO.BADF;
+        const f = open.get(fd);
+        if (fd !== 1 && fd !== 2 && !(f && f.writes)) return ERRNO.BADF;
         const v = view();
+        const pieces = [];
         let total = 0;
         for (let i = 0; i < count; ++i) {
           const ptr = v.getUint32(iovs + i * 8, true);
           const len = v.getUint32(iovs + i * 8 + 4, true);
-          text[fd] += decoder.decode(bytes().subarray(ptr, ptr + len));
+          pieces.push(bytes().slice(ptr, ptr + len));
           total += len;
         }
-        const lines = text[fd].split('\n');
-        text[fd] = lines.pop();
-        for (const line of lines) (fd === 2 ? console.warn : console.log)(line);
+        if (f) {
+          // Written at the file's position, the file growing as it must.
+          const old = files.get(f.path) || new Uint8Array(0);
+          const grown = new Uint8Array(Math.max(old.length, f.at + total));
+          grown.set(old);
+          for (const piece of pieces) {
+            grown.set(piece, f.at);
+            f.at += piece.length;
+          }
+          files.set(f.path, grown);
+        } else {
+          for (const piece of pieces) text[fd] += decoder.decode(piece);
+          const lines = text[fd].split('\n');
+          text[fd] = lines.pop();
+          for (const line of lines) (fd === 2 ? console.warn : console.log)(line);
+        }
         v.setUint32(out, total, true);
         return ERRNO.SUCCESS;
-      },
-      // The page has no environment: the program then keeps no files of its
-      // own (the last match's replay), and the files it asks to make,
-      // rename or remove are refused.
-      environ_sizes_get(countOut, sizeOut) {
-        view().setUint32(countOut, 0, true);
-        view().setUint32(sizeOut, 0, true);
-        return ERRNO.SUCCESS;
-      },
-      environ_get() {
-        return ERRNO.SUCCESS;
-      },
-      path_create_directory() {
-        return ERRNO.NOSYS;
-      },
-      path_rename() {
-        return ERRNO.NOSYS;
-      },
-      path_unlink_file() {
-        return ERRNO.NOSYS;
       },
       proc_exit(code) {
         throw new Error(`the program exited with ${code}`);
       },
     };
   }
+
+  // ---- a replay to play -----------------------------------------------------
+
+  // A replay file dropped on the page is played from the start: the page
+  // loads again with it, as the desktop programs start with --replay.
+  const DROPPED = 'velmora-dropped-replay';
+  window.addEventListener('dragover', (e) => {
+    if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes('Files')) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  window.addEventListener('drop', async (e) => {
+    const file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file) return;
+    e.preventDefault();
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      sessionStorage.setItem(DROPPED, JSON.stringify({ name: file.name, bytes: toBase64(bytes) }));
+    } catch (error) {
+      messageBox.textContent = `The replay ${file.name} could not be opened (${error.message}).`;
+      messageBox.hidden = false;
+      return;
+    }
+    location.reload();
+  });
+
+  // The program's arguments: a dropped replay, or ?replay=<a file of the
+  // site>, goes into "replay/" and is named by --replay; the program itself
+  // refuses a bad one and tells why. ?trace makes it write its trace to
+  // "trace.txt" at each match's end (for the tests, through velmora.readFile).
+  async function programArguments() {
+    const args = ['velmora'];
+    const query = new URLSearchParams(location.search);
+    let replay = null;
+    try {
+      const dropped = sessionStorage.getItem(DROPPED);
+      if (dropped) {
+        sessionStorage.removeItem(DROPPED);
+        const { name, bytes } = JSON.parse(dropped);
+        replay = { name, bytes: fromBase64(bytes) };
+      }
+    } catch (e) {
+      console.warn(`the dropped replay is lost: ${e.message}`);
+    }
+    if (!replay && query.has('replay')) {
+      const url = new URL(query.get('replay'), location.href);
+      const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf('/') + 1)) || 'replay.vrp';
+      replay = { name, bytes: null };
+      if (url.origin !== location.origin) console.warn(`not a file of the site: ${url}`);
+      else {
+        try {
+          replay.bytes = await fetchBytes(url);
+        } catch (e) {
+          console.warn(`the replay could not be loaded: ${e.message}`);
+        }
+      }
+    }
+    if (replay) {
+      const name = replay.name.replace(/[/\\]/g, '_');
+      if (replay.bytes) files.set(`replay/${name}`, replay.bytes);
+      args.push('--replay', `/replay/${name}`);
+    }
+    if (query.has('trace')) args.push('--trace', '/trace.txt');
+    return args;
+  }
+
+  velmora.readFile = (p) => {
+    const data = files.get(p);
+    return data ? new TextDecoder().decode(data) : null;
+  };
 
   // ---- start ----------------------------------------------------------------
 
@@ -441,6 +621,7 @@
       return;
     }
     let module;
+    let args;
     try {
       const list = await (await fetch('files.json')).json();
       const loaded = list.map(async (name) => {
@@ -452,7 +633,8 @@
           console.warn(`not loaded: ${e.message}`);
         }
       });
-      [module] = await Promise.all([WebAssembly.compileStreaming(fetch('velmora.wasm')), ...loaded]);
+      restoreKept();
+      [module, args] = await Promise.all([WebAssembly.compileStreaming(fetch('velmora.wasm')), programArguments(), ...loaded]);
     } catch (e) {
       fail(`Velmora could not be loaded (${e.message}). Check the connection and reload the page.`);
       return;
@@ -483,7 +665,7 @@
           return window.open(encodeURIComponent(name), '_blank') ? 1 : 0;
         },
       },
-      wasi_snapshot_preview1: makeWasi(() => memory),
+      wasi_snapshot_preview1: makeWasi(() => memory, args, [`XDG_DATA_HOME=/${DATA}`]),
     };
     let instance;
     try {

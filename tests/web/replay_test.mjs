@@ -1,0 +1,100 @@
+// Replays in the browser: the match recorded from the Windows program plays
+// from ?replay= to the trace every other build plays it to, and a match played
+// in the page is kept in local storage and, dropped on the page, plays again
+// to the trace it was recorded with.
+import assert from 'node:assert/strict';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { SITE, answered, launch, nextFrames, openPage, serve, toMenu, pointers } from './lib.mjs';
+
+const SOURCE = new URL('../..', import.meta.url).pathname;
+const FIXTURE = join(SOURCE, 'tests/play/replays/wine-match.vrp');
+// Its frames and trace hash, as the recording wrote them.
+const [FRAMES, TRACE] = readFileSync(join(SOURCE, 'tests/play/replays/wine-match.trace'), 'utf8').split('\n');
+const LAST_MATCH = 'velmora:data/Velmora/last-match.vrp';
+
+// The trace the program writes at a match's end (with ?trace), as lines.
+async function matchTrace(page) {
+  await page.waitForFunction(() => window.velmora.readFile('trace.txt') !== null || window.velmora.state !== 'running');
+  const trace = await page.evaluate(() => window.velmora.readFile('trace.txt'));
+  assert.ok(trace, `no trace: the page is ${await page.evaluate(() => window.velmora.state)}\n${page.logs.join('\n')}`);
+  return trace.split('\n');
+}
+
+// Drops a file on the canvas, as a player drags one from the desktop, and
+// waits for the page that loads with it to show its first picture.
+async function drop(page, name, bytes) {
+  const loaded = page.waitForNavigation();
+  await page.evaluate(
+    (n, data) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], n));
+      const canvas = document.getElementById('screen');
+      for (const type of ['dragover', 'drop'])
+        canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    },
+    name,
+    Buffer.from(bytes).toString('base64'),
+  );
+  await loaded;
+  await page.waitForFunction(() => window.velmora && (window.velmora.frames > 0 || window.velmora.state === 'failed'));
+}
+
+let browser;
+let site;
+let server;
+before(async () => {
+  // A scratch copy of the site with the recording among its files.
+  site = mkdtempSync(join(tmpdir(), 'velmora-site-'));
+  cpSync(SITE, site, { recursive: true });
+  mkdirSync(join(site, 'replays'));
+  cpSync(FIXTURE, join(site, 'replays/wine-match.vrp'));
+  server = await serve(site);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (site) rmSync(site, { recursive: true, force: true });
+});
+
+describe('replays', () => {
+  it('plays the match recorded under Windows to the same trace', async () => {
+    const page = await openPage(browser, `${server.url}?replay=replays/wine-match.vrp&trace`);
+    try {
+      const [frames, trace] = await matchTrace(page);
+      assert.deepEqual([frames, trace], [FRAMES, TRACE]);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('keeps the last match in local storage, and a dropped replay of it plays it again', async () => {
+    const page = await openPage(browser, `${server.url}?trace`);
+    try {
+      await toMenu(page, pointers.mouse);
+      await answered(page, () => page.keyboard.press('Enter'));
+      // A few frames of play with the mallet moving, then Escape ends the match.
+      for (const x of [150, 200, 260]) {
+        await answered(page, () => pointers.mouse.move(page, [x, 300]));
+        await nextFrames(page, 5);
+      }
+      await answered(page, () => page.keyboard.press('Escape'));
+      const [frames, trace] = await matchTrace(page);
+      const kept = await page.evaluate((key) => localStorage.getItem(key), LAST_MATCH);
+      assert.ok(kept, 'no replay in local storage');
+      const bytes = Buffer.from(kept, 'base64');
+      assert.equal(bytes.toString('latin1', 0, 8), 'VLMRPLAY');
+      assert.equal(`frames ${bytes.readUInt32LE(16)}`, frames);
+      assert.equal(bytes.length, 40 + 9 * bytes.readUInt32LE(16));
+      assert.equal(`trace ${bytes.readBigUInt64LE(24).toString(16).padStart(16, '0')}`, trace);
+
+      await drop(page, 'last-match.vrp', bytes);
+      assert.deepEqual((await matchTrace(page)).slice(0, 2), [frames, trace]);
+    } finally {
+      await page.close();
+    }
+  });
+});
