@@ -77,10 +77,15 @@ add_dependencies(velmora_site velmora_resources)
 if(VELMORA_BUILD_TESTS)
   enable_testing()
   find_program(VELMORA_NODE node REQUIRED)
-  add_test(NAME web_browser COMMAND ${VELMORA_NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/web_test.mjs
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
-  add_test(NAME web_replay COMMAND ${VELMORA_NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/replay_test.mjs
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
-  set_tests_properties(web_browser web_replay PROPERTIES TIMEOUT 600
-    ENVIRONMENT "VELMORA_SITE=${VELMORA_SITE_DIR};VELMORA_REFERENCES=${VELMORA_NATIVE_BUILD}/bin")
+  # Each test file of tests/web/ as NAME=FILE, one browser each.
+  set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs)
+  foreach(entry ${VELMORA_WEB_TESTS})
+    string(REPLACE "=" ";" entry ${entry})
+    list(GET entry 0 name)
+    list(GET entry 1 file)
+    add_test(NAME web_${name} COMMAND ${VELMORA_NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/${file}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+    set_tests_properties(web_${name} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "VELMORA_SITE=${VELMORA_SITE_DIR};VELMORA_REFERENCES=${VELMORA_NATIVE_BUILD}/bin")
+  endforeach()
 endif()

@@ -10,6 +10,7 @@ import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
+const SOURCE = join(here, '../..');
 export const SITE = process.env.VELMORA_SITE || join(here, '../../build/web/site');
 export const WIDTH = 600;
 export const HEIGHT = 440;
@@ -60,63 +61,20 @@ export async function openPage(browser, url, { width = 1024, height = 768, langu
   return page;
 }
 
-export const asPicture = (pixels) => ({ width: WIDTH, height: HEIGHT, pixels });
-
-// The page point over the centre of a client pixel, wherever the canvas is and at any scale.
-export async function pagePoint(page, [x, y]) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
-  });
-  return [r.left + ((x + 0.5) * r.width) / WIDTH, r.top + ((y + 0.5) * r.height) / HEIGHT];
-}
-
-// The gestures of the mouse.
-export const pointers = {
-  mouse: {
-    move: async (page, p) => page.mouse.move(...(await pagePoint(page, p))),
-    tap: async (page, p) => {
-      await page.mouse.move(...(await pagePoint(page, p)));
-      await page.mouse.down();
-      await page.mouse.up();
-    },
-  },
-};
-
-// The menu's caption and the top of its opponents' box, in either language.
-const MENU_TOPS = ['menu-ja.png', 'menu-en.png'].map((f) => {
-  const menu = readPng(join(REFERENCES, f));
-  return crop(menu, 0, 0, menu.width, 60);
-});
-export const showsMenu = (s) => MENU_TOPS.some((top) => differing(s, top, 0, 0) === 0);
-
-// Runs an action and waits for the program's answer: it has taken every
-// event the action gave and begun to wait again, its picture shown. (A count
-// of ended waits would not do: the answer may be a dialog that waits for
-// input without end.)
-export async function answered(page, action) {
-  await action();
-  const posted = await page.evaluate(() => window.velmora.posted);
-  await page.waitForFunction((n) => window.velmora.handled >= n, {}, posted);
-}
-
-// Skips the splashes with taps until the menu shows.
-export async function toMenu(page, pointer) {
-  for (let i = 0; i < 100; ++i) {
-    if (showsMenu(asPicture(await canvasPixels(page)))) return;
-    // Below the menu, inside the splash: a tap that only a splash takes.
-    await answered(page, () => pointer.tap(page, [250, 280]));
-  }
-  assert.fail('the menu did not show');
-}
-
-// The canvas's pixels as 0xRRGGBB, row by row.
+// The canvas's pixels as 0xRRGGBB, row by row. They cross as base64 text:
+// as a list of numbers a picture takes the protocol half a second.
 export async function canvasPixels(page) {
-  const data = await page.evaluate(() => {
+  const text = await page.evaluate(() => {
     const c = document.getElementById('screen');
-    return Array.from(new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer));
+    const bytes = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
   });
-  return Uint32Array.from(data, (p) => ((p & 0xff) << 16) | (p & 0xff00) | ((p >> 16) & 0xff));
+  const rgba = Buffer.from(text, 'base64');
+  const pixels = new Uint32Array(rgba.length / 4);
+  for (let i = 0; i < pixels.length; ++i) pixels[i] = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
+  return pixels;
 }
 
 // Waits until the program has ended `count` more waits: gone through as many
@@ -236,4 +194,98 @@ export function showsSprite(screen, frame, x, y, key = 0xff00ff) {
       if (p !== key && screen.pixels[(y + j) * screen.width + x + i] !== p) return false;
     }
   return true;
+}
+
+
+// The START/PAUSE button under the rink, in client pixels of the game's window.
+export const START_BUTTON = [170, 423];
+
+export const asPicture = (pixels) => ({ width: WIDTH, height: HEIGHT, pixels });
+
+// Waits, picture by picture, until `test` holds for the canvas; fails after `limit` pictures.
+export async function untilScreen(page, what, test, limit = 2000) {
+  for (let i = 0; i < limit; ++i) {
+    const screen = asPicture(await canvasPixels(page));
+    const result = test(screen);
+    if (result) return result;
+    await nextFrames(page);
+  }
+  assert.fail(`${what}: not shown within ${limit} pictures`);
+}
+
+// The page point over the centre of a client pixel, wherever the canvas is and at any scale.
+export async function pagePoint(page, [x, y]) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return [r.left + ((x + 0.5) * r.width) / WIDTH, r.top + ((y + 0.5) * r.height) / HEIGHT];
+}
+
+// The gestures of each pointer, at client pixels of the game's window: the
+// mouse hovers to move and clicks to tap; a finger moves while it touches
+// the screen, stays there until lifted, and taps by touching and lifting.
+export const pointers = {
+  mouse: {
+    move: async (page, p) => page.mouse.move(...(await pagePoint(page, p))),
+    tap: async (page, p) => {
+      await page.mouse.move(...(await pagePoint(page, p)));
+      await page.mouse.down();
+      await page.mouse.up();
+    },
+    lift: async () => {},
+  },
+  touch: {
+    move: async (page, p) => {
+      const [x, y] = await pagePoint(page, p);
+      if (page.fingerDown) await page.touchscreen.touchMove(x, y);
+      else await page.touchscreen.touchStart(x, y);
+      page.fingerDown = true;
+    },
+    tap: async (page, p) => {
+      await pointers.touch.lift(page);
+      const [x, y] = await pagePoint(page, p);
+      await page.touchscreen.touchStart(x, y);
+      await page.touchscreen.touchEnd();
+    },
+    lift: async (page) => {
+      if (page.fingerDown) await page.touchscreen.touchEnd();
+      page.fingerDown = false;
+    },
+  },
+};
+
+// The menu's caption and the top of its opponents' box, in either language.
+const MENU_TOPS = ['menu-ja.png', 'menu-en.png'].map((f) => {
+  const menu = readPng(join(REFERENCES, f));
+  return crop(menu, 0, 0, menu.width, 60);
+});
+export const showsMenu = (s) => MENU_TOPS.some((top) => differing(s, top, 0, 0) === 0);
+
+// Runs an action and waits for the program's answer: it has taken every
+// event the action gave and begun to wait again, its picture shown. (A count
+// of ended waits would not do: the answer may be a dialog that waits for
+// input without end.)
+export async function answered(page, action) {
+  await action();
+  const posted = await page.evaluate(() => window.velmora.posted);
+  await page.waitForFunction((n) => window.velmora.handled >= n, {}, posted);
+}
+
+// Skips the splashes with taps until the menu shows.
+export async function toMenu(page, pointer) {
+  for (let i = 0; i < 100; ++i) {
+    if (showsMenu(asPicture(await canvasPixels(page)))) return;
+    // Below the menu, inside the splash: a tap that only a splash takes.
+    await answered(page, () => pointer.tap(page, [250, 280]));
+  }
+  assert.fail('the menu did not show');
+}
+
+// The sprite sheet's frames by id, as the game's frame table places them.
+export function spriteFrames() {
+  const sheet = readBmp(join(SOURCE, 'res/pictures/sprites.bmp'));
+  const table = readFileSync(join(SOURCE, 'src/gfx/frames.h'), 'utf8');
+  const rows = table.slice(table.indexOf('FRAME_DEFS')).matchAll(/\{(\d+), (\d+), (\d+), (\d+), (\d+)\}/g);
+  return Array.from(rows, ([, , x, y, w, h]) => crop(sheet, +x, +y, +w, +h));
 }

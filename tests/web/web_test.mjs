@@ -6,24 +6,11 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  HEIGHT, REFERENCES, SITE, WIDTH, answered, asPicture, canvasPixels, launch, locate, nextFrames, openPage, pointers,
-  readPng, serve, toMenu,
+  HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasPixels, launch, locate, nextFrames, openPage,
+  pointers, readPng, serve, toMenu, untilScreen,
 } from './lib.mjs';
 
-// Client pixels of the game's window and of the menu (which opens at the picture's top-left corner).
-const START_BUTTON = [170, 423];
 const HELP_BUTTON = [520, 301];
-
-// Waits, picture by picture, until `test` holds for the canvas; fails after `limit` pictures.
-async function untilScreen(page, what, test, limit = 2000) {
-  for (let i = 0; i < limit; ++i) {
-    const screen = asPicture(await canvasPixels(page));
-    const result = test(screen);
-    if (result) return result;
-    await nextFrames(page);
-  }
-  assert.fail(`${what}: not shown within ${limit} pictures`);
-}
 
 let server;
 let browser;
