@@ -172,6 +172,7 @@ void BeginMatchRecord() {
     if (s_pending) {
         s_pending = false;
         s_record = RECORD_PLAYING;
+        g_inputReplayed = true;
         return;
     }
     s_record = RECORD_RECORDING;
@@ -193,6 +194,7 @@ void TraceFrame() {
 void EndMatchRecord() {
     const MatchRecord record = s_record;
     s_record = RECORD_NONE;
+    g_inputReplayed = false;
     if (record == RECORD_NONE) return;
     const uint64_t picture = PictureHash();
     if (record == RECORD_PLAYING) {

@@ -1,8 +1,12 @@
 #include "game/input.h"
 
 FrameInput g_input;
+bool g_inputReplayed;
 
-void ResetInput() { g_input = FrameInput{}; }
+void ResetInput() {
+    g_input = FrameInput{};
+    g_inputReplayed = false;
+}
 
 namespace {
 

@@ -13,6 +13,10 @@ struct FrameInput {
 };
 
 extern FrameInput g_input;
+// The frames' input comes from a recorded match played back: the buttons that
+// reach outside the match do not act for the one watching (HELP opens no help
+// page, and EXIT ends the playback instead of the program).
+extern bool g_inputReplayed;
 
 // Returns this module's globals to their values at program start.
 void ResetInput();

@@ -136,13 +136,17 @@ int32_t UpdateButton() {
 void DoButtonAction() {
     switch (g_curTask->work[1]) {
     case BTN_HELP:
-        OpenHelp();
+        if (!g_inputReplayed) OpenHelp();
         break;
     case BTN_NEW_GAME:
         g_gameState = GS_MENU;
         break;
     case BTN_EXIT:
-        PostQuitMessage(0);
+        // The recorded match ended here: so does its playback, to the menu.
+        if (g_inputReplayed)
+            g_gameState = GS_MENU;
+        else
+            PostQuitMessage(0);
         break;
     default:
         break;

@@ -219,6 +219,59 @@ TEST(Replay, ARefusedFileStartsTheProgramAsWithoutIt) {
     EXPECT_FALSE(ReplayPending());
 }
 
+bool QuitPosted() {
+    MSG quit;
+    return PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+// HELP and EXIT, clicked in the recorded match, act there: the help page
+// opens and the program ends. Played back, neither reaches outside the
+// playback: no help page, and EXIT ends the playback, to the menu, also
+// where the file holds frames after it.
+TEST(Replay, RecordedHelpAndExitOpenNoPageAndEndOnlyThePlayback) {
+    const std::string file = Scratch("exit.vrp"), longer = Scratch("exit-longer.vrp"), trace = Scratch("exit.txt");
+    Open({2, 2, 1, 1}, "--record \"" + file + "\"");
+    Frames(3);
+    Frames(5);
+    Click(460, 290);  // HELP
+    Frame();
+    ASSERT_EQ(host::HelpCalls().size(), 1u);
+    Frames(5);
+    Click(460, 400);  // EXIT
+    Frame();
+    ASSERT_TRUE(QuitPosted());
+    EndMatchRecord();  // as the program does once its loop has ended
+    const std::vector<uint8_t> recorded = ReadBytes(file);
+    CReplay replay;
+    ASSERT_EQ(replay.Load(recorded.data(), recorded.size()), REPLAY_OK);
+    const uint32_t frames = replay.Frames();
+
+    // The same match with frames after EXIT, as a file may hold.
+    CReplay extended;
+    extended.Begin(replay.Settings());
+    for (uint32_t i = 0; i < frames; ++i) extended.Append(replay.Frame(i));
+    for (int i = 0; i < 20; ++i) extended.Append({{100, 300}, false, false});
+    extended.Finish(replay.TraceHash(), replay.PictureHash());
+    std::ofstream(longer, std::ios::binary)
+        .write(reinterpret_cast<const char*>(extended.Bytes()), static_cast<std::streamsize>(extended.Size()));
+
+    for (const std::string& played : {file, longer}) {
+        Open({}, "--replay \"" + played + "\" --trace \"" + trace + "\"");
+        Frames(3);
+        for (int i = 0; i < 1000 && PlayingReplay(); ++i) Frame();
+        EXPECT_TRUE(host::HelpCalls().empty()) << played;
+        EXPECT_FALSE(QuitPosted()) << played;
+        EXPECT_EQ(MenusOpened(), 1) << played;
+        EXPECT_EQ(ReadText(trace).substr(0, ReadText(trace).find('\n')), "frames " + std::to_string(frames)) << played;
+        // The next match is the player's again: HELP opens the page.
+        Frames(3);
+        Click(460, 290);
+        Frame();
+        EXPECT_EQ(host::HelpCalls().size(), 1u) << played;
+    }
+    for (const std::string& f : {file, longer, trace}) std::remove(f.c_str());
+}
+
 // Arguments as the Windows command line carries them, quotes and all.
 TEST(Replay, OptionsTakeQuotedPathsAndIgnoreOtherArguments) {
     const std::string folder = Scratch("a \"b\" c");
