@@ -18,12 +18,13 @@ constexpr int32_t FRAME_HELP_LIT = 14;
 constexpr int32_t FRAME_NEW_GAME_LIT = 15;
 constexpr int32_t FRAME_ROUND_BANNER = 16;  // + round index
 constexpr int32_t FRAME_ROUND_BANNERS = 5;
-constexpr int32_t FRAME_GAME_OVER = 21;
 constexpr int32_t FRAME_YOU_LOSE = 22;
 constexpr int32_t FRAME_YOU_WIN = 23;
 constexpr int32_t FRAME_COUNT = FRAME_YOU_WIN;
 
-static_assert(FRAME_ROUND_BANNER + FRAME_ROUND_BANNERS == FRAME_GAME_OVER, "the banners fill the ids between");
+// The GAME OVER banner lies between the round banners and the results: a
+// frame of the sheet that no sprite shows, keeping the ids after it.
+static_assert(FRAME_ROUND_BANNER + FRAME_ROUND_BANNERS + 1 == FRAME_YOU_LOSE, "the banners fill the ids between");
 
 struct FrameDef {
     uint16_t image;
@@ -58,7 +59,7 @@ inline constexpr FrameDef FRAME_DEFS[FRAME_COUNT + 1] = {
     {0, 0, 256, 264, 64},    // FRAME_ROUND_BANNER + 2
     {0, 0, 320, 264, 64},    // FRAME_ROUND_BANNER + 3
     {0, 264, 320, 264, 64},  // FRAME_ROUND_BANNER + 4, ROUND 5
-    {0, 264, 128, 240, 64},  // FRAME_GAME_OVER
+    {0, 264, 128, 240, 64},  // the GAME OVER banner
     {0, 264, 192, 240, 64},  // FRAME_YOU_LOSE
     {0, 264, 256, 240, 64},  // FRAME_YOU_WIN
 };

@@ -1,6 +1,6 @@
 // The one Win32 include of every game file.
 // Windows builds get the system headers; every other build gets the host
-// stand-in, which declares exactly the calls the game uses.
+// stand-in, which declares exactly the calls the game and its tests use.
 #pragma once
 
 #if defined(_WIN32)

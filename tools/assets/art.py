@@ -358,7 +358,8 @@ def sprite_sheet():
     first = tables.frame_id("FRAME_ROUND_BANNER")
     for i in range(tables.frame_id("FRAME_ROUND_BANNERS")):
         b += banner(*frames[first + i], f"ROUND {i + 1}", *gold, size=52, dx=10, dy=-1)
-    b += banner(*at("FRAME_GAME_OVER"), "GAME OVER", "#ff7a5a", "#e0283c", NAVY, "#000000")
+    # The GAME OVER banner follows the round banners; no sprite of the game shows it.
+    b += banner(*frames[first + tables.frame_id("FRAME_ROUND_BANNERS")], "GAME OVER", "#ff7a5a", "#e0283c", NAVY, "#000000")
     b += banner(*at("FRAME_YOU_LOSE"), "YOU LOSE", "#b9d4ff", "#6d8fd6", NAVY, "#000000")
     b += banner(*at("FRAME_YOU_WIN"), "YOU WIN!!", "#fff27a", GOLD_DARK, "#b5172b", "#3a0610")
     return svg(SHEET_W, SHEET_H, b)

@@ -26,7 +26,7 @@ class Driver {
 public:
     virtual ~Driver() = default;
 
-    // Called by timeGetTime, GetTickCount, timers and message times: the clock in ms.
+    // Called by timeGetTime, timers and message times: the clock in ms.
     virtual DWORD Now() = 0;
     // Called by Sleep. Input that comes meanwhile waits in the queue, as
     // the system queues it for a sleeping thread.

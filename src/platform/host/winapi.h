@@ -1,4 +1,4 @@
-// Host stand-in for the Win32 calls the game makes.
+// Host stand-in for the Win32 calls the game and its tests make.
 // Declarations written from the documented behaviour of each call; the native
 // build links the implementation in this folder instead of the system's.
 #pragma once
@@ -384,9 +384,7 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 
 // ---- kernel ----------------------------------------------------------------
 LPSTR GetCommandLineA();
-UINT GetACP();
 BOOL IsDBCSLeadByte(BYTE testChar);
-DWORD GetTickCount();
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 DWORD GetCurrentThreadId();  // the one thread's
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
@@ -408,7 +406,6 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
 #define MB_ICONERROR 0x00000010
 #define MB_ICONWARNING 0x00000030
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags);
 void Sleep(DWORD milliseconds);
 
@@ -455,14 +452,12 @@ BOOL IsWindow(HWND window);
 BOOL IsWindowEnabled(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-HWND GetParent(HWND window);
 UINT GetDpiForWindow(HWND window);
 
 HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
-int GetMenuItemCount(HMENU menu);
 int GetMenuStringA(HMENU menu, UINT id, LPSTR text, int maxCount, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT enable);
 
@@ -471,7 +466,6 @@ BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg);
-BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -521,7 +515,6 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
                 DWORD rop);
 int SetStretchBltMode(HDC dc, int mode);
-int GetStretchBltMode(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 COLORREF GetPixel(HDC dc, int x, int y);
 

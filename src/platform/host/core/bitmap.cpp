@@ -198,11 +198,6 @@ int SetStretchBltMode(HDC hdc, int mode) {
     return previous;
 }
 
-int GetStretchBltMode(HDC hdc) {
-    DC* dc = FromHandle(hdc);
-    return dc ? dc->stretchMode : 0;
-}
-
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DC* dc = FromHandle(hdc);
     if (!dc) return CLR_INVALID;

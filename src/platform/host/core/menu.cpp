@@ -80,11 +80,6 @@ UINT GetMenuState(HMENU hmenu, UINT id, UINT flags) {
     return item->flags | (item->checked ? MF_CHECKED : MF_UNCHECKED);
 }
 
-int GetMenuItemCount(HMENU hmenu) {
-    Menu* menu = FromHandle(hmenu);
-    return menu ? static_cast<int>(menu->items.size()) : -1;
-}
-
 int GetMenuStringA(HMENU hmenu, UINT id, LPSTR text, int maxCount, UINT flags) {
     const Menu::Item* item = flags == MF_BYCOMMAND ? ItemOf(FromHandle(hmenu), id) : nullptr;
     if (!item) return 0;

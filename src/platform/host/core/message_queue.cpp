@@ -127,12 +127,6 @@ BOOL PeekMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi, UINT remove) {
     return Next(msg, filter, lo, hi, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
-    if (!msg) return -1;
-    while (!Next(msg, filter, lo, hi, true)) WaitForMessage(INFINITE);
-    return msg->message == WM_QUIT ? FALSE : TRUE;
-}
-
 BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
@@ -159,10 +153,6 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) {
     S().quitPosted = true;
     S().quitCode = exitCode;
-}
-
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD ms, DWORD wakeMask) {
-    return WaitForMessage(ms, wakeMask) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
 }
 
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD ms, DWORD wakeMask, DWORD) {

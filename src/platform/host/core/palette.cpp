@@ -41,8 +41,6 @@ uint32_t ColorOf(const Palette* p, int index) {
     return (e.peRed << 16) | (e.peGreen << 8) | e.peBlue;
 }
 
-uint32_t DefaultPaletteColor(int index) { return ColorOf(nullptr, index); }
-
 }  // namespace host::detail
 
 using namespace host::detail;

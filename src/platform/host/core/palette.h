@@ -9,6 +9,5 @@ namespace host::detail {
 Palette& DefaultPalette();
 // 0xRRGGBB of an entry of a palette (null: the default one); black outside it.
 uint32_t ColorOf(const Palette* p, int index);
-uint32_t DefaultPaletteColor(int index);
 
 }  // namespace host::detail

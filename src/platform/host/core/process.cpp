@@ -64,8 +64,6 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
     return IDOK;
 }
 
-UINT GetACP() { return S().codePage; }
-
 // Code page 932 (Shift-JIS) lead bytes are 0x81-0x9F and 0xE0-0xFC; UTF-8 has none.
 BOOL IsDBCSLeadByte(BYTE c) {
     if (S().codePage != 932) return FALSE;

@@ -37,7 +37,6 @@ struct State {
     // Destroyed windows stay allocated, so that no later window gets the
     // handle of an old one; their pixels are given back.
     std::vector<std::unique_ptr<Window>> destroyedWindows;
-    std::vector<Window*> classesOrder;
     std::map<std::string, WNDCLASSEXA> classes;
     std::deque<MSG> queue;
     // While the program waits: what wakes it (QS_ flags), and whether a

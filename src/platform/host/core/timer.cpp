@@ -71,7 +71,6 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     return TRUE;
 }
 
-DWORD GetTickCount() { return Clock(); }
 DWORD timeGetTime() { return Clock(); }
 UINT timeBeginPeriod(UINT) { return 0; }
 UINT timeEndPeriod(UINT) { return 0; }

@@ -412,9 +412,3 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
     if (erase) w->needsErase = true;
     return TRUE;
 }
-
-HWND GetParent(HWND hwnd) {
-    Window* w = FromHandle(hwnd);
-    if (!w) return nullptr;
-    return ToHandle(w->parent ? w->parent : w->owner);
-}
