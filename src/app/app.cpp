@@ -53,6 +53,10 @@ bool FramesAtRest() { return s_frameIdle; }
 
 namespace {
 
+// Key messages' lParam: Alt was held (WM_SYSKEYDOWN), the key was already down (a repeat).
+constexpr LPARAM ALT_HELD = LPARAM{1} << 29;
+constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
+
 const char WINDOW_CLASS[] = "Velmora";
 const char WINDOW_TITLE[] = "Tundrel 「 ヴェルモラ 」";
 constexpr DWORD WINDOW_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -325,6 +329,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         const int32_t keptMode = g_drawMode;
         g_drawMode = DRAW_FULL;
         bool presented = false;
+        // Fullscreen shows black around the picture: the class's brush first.
+        if (IsFullscreen()) DefWindowProcA(window, message, wParam, lParam);
         {
             WindowDC dc(window);
             presented = dc && Present(dc.Get()) == 1;
@@ -333,8 +339,19 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         g_drawMode = keptMode;
         return 0;
     }
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_RETURN && (lParam & ALT_HELD)) {
+            if (!(lParam & KEY_WAS_DOWN)) ToggleFullscreen(window);  // held, it switches once
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SYSCHAR:
+        if (wParam == '\r') return 0;  // the Alt+Enter just taken: no beep for a missing menu key
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN) {
+        if (wParam == VK_F11) {
+            if (!(lParam & KEY_WAS_DOWN)) ToggleFullscreen(window);
+        } else if (wParam == VK_RETURN) {
             g_mouseDown = 1;  // Enter counts as a left-button press
         } else if (wParam == VK_ESCAPE) {
             if (g_prevState == GS_MENU)
@@ -381,7 +398,7 @@ void RunFrame() {
     if (g_windowDC) PresentChanges(g_windowDC);
     PlayPendingSound();
     GetCursorPos(&g_cursorPos);
-    g_clientOrigin = {0, 0};
+    g_clientOrigin = g_displayOrigin;
     ClientToScreen(g_hWnd, &g_clientOrigin);
     g_input = MakeFrameInput(g_cursorPos, g_clientOrigin, g_displayScale, g_mouseDown != 0, g_mouseUp != 0);
     TakeFrameInput();

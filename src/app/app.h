@@ -20,7 +20,8 @@ extern int32_t g_minimized;
 // Latched by the window procedure until the end of the frame.
 extern uint8_t g_mouseDown;
 extern uint8_t g_mouseUp;
-// Where the frame routine last found the cursor and the client area, in screen pixels.
+// Where the frame routine last found the cursor and the picture's top-left
+// pixel (the client area's, but for fullscreen's black around), in screen pixels.
 extern POINT g_cursorPos;
 extern POINT g_clientOrigin;
 // Returns the globals above to their values at program start.

@@ -3,6 +3,9 @@
 #include "app/app.h"
 #include "gfx/scene.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const char* const SCALE_LABELS[] = {"1x", "2x", "3x", "4x"};
@@ -48,17 +51,29 @@ GetDpiForWindowProc DpiForWindowCall() {
     return reinterpret_cast<GetDpiForWindowProc>(reinterpret_cast<void (*)()>(found));
 }
 
+// The monitor the window is on, or the nearest: its whole rectangle and its
+// work area.
+bool MonitorOf(HWND window, MONITORINFO* info) {
+    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    *info = {};
+    info->cbSize = sizeof *info;
+    return monitor && GetMonitorInfoA(monitor, info);
+}
+
 // The work area of the window's monitor: where a window can be seen whole.
 bool WorkAreaOf(HWND window, RECT* area) {
-    if (HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)) {
-        MONITORINFO info = {};
-        info.cbSize = sizeof info;
-        if (GetMonitorInfoA(monitor, &info)) {
-            *area = info.rcWork;
-            return true;
-        }
+    MONITORINFO info;
+    if (MonitorOf(window, &info)) {
+        *area = info.rcWork;
+        return true;
     }
     return SystemParametersInfoA(SPI_GETWORKAREA, 0, area, 0) != FALSE;
+}
+
+// The largest whole scale whose picture fits width x height, within 1..most.
+int32_t LargestScaleWithin(LONG width, LONG height, int32_t most) {
+    const LONG fits = std::min(width / CLIENT_WIDTH, height / CLIENT_HEIGHT);
+    return static_cast<int32_t>(std::clamp<LONG>(fits, MIN_DISPLAY_SCALE, most));
 }
 
 // The frame is measured on the window as it is, as SizeClientArea does: its
@@ -70,13 +85,8 @@ bool LargestFittingScale(HWND window, int32_t* largest) {
     if (client.right <= 0 || client.bottom <= 0) return false;
     const LONG frameWidth = (outer.right - outer.left) - client.right;
     const LONG frameHeight = (outer.bottom - outer.top) - client.bottom;
-    const LONG roomWidth = area.right - area.left - frameWidth;
-    const LONG roomHeight = area.bottom - area.top - frameHeight;
-    int32_t scale = MIN_DISPLAY_SCALE;
-    while (scale < MAX_DISPLAY_SCALE && CLIENT_WIDTH * (scale + 1) <= roomWidth &&
-           CLIENT_HEIGHT * (scale + 1) <= roomHeight)
-        ++scale;
-    *largest = scale;
+    *largest = LargestScaleWithin(area.right - area.left - frameWidth, area.bottom - area.top - frameHeight,
+                                  MAX_DISPLAY_SCALE);
     return true;
 }
 
@@ -87,11 +97,25 @@ int32_t FittingScale(HWND window, int32_t wanted) {
     return wanted < largest ? wanted : largest;
 }
 
-// Left as they are while the window cannot be measured (minimised).
+// The window as it was before fullscreen, to go back to.
+struct Windowed {
+    LONG_PTR style;
+    RECT rect;
+    int32_t scale;
+};
+bool s_fullscreen;
+Windowed s_windowed;
+
+// Left as they are while the window cannot be measured (minimised). In
+// fullscreen every choice is grayed: they are the window's sizes.
 void EnableFittingScales(HWND window) {
     int32_t largest = MAX_DISPLAY_SCALE;
     HMENU menu = GetSystemMenu(window, FALSE);
-    if (!menu || !LargestFittingScale(window, &largest)) return;
+    if (!menu) return;
+    if (s_fullscreen)
+        largest = 0;
+    else if (!LargestFittingScale(window, &largest))
+        return;
     for (int32_t scale = MIN_DISPLAY_SCALE; scale <= MAX_DISPLAY_SCALE; ++scale)
         EnableMenuItem(menu, ScaleCommand(scale), MF_BYCOMMAND | (scale <= largest ? MF_ENABLED : MF_GRAYED));
 }
@@ -104,7 +128,59 @@ void AddScaleChoices(HWND window) {
         AppendMenuA(menu, MF_STRING, ScaleCommand(scale), SCALE_LABELS[scale - 1]);
 }
 
+// The fullscreen window over its monitor's whole rectangle, the picture at
+// the largest whole scale that fits it (which may pass 4x), centred; a
+// monitor smaller than the picture shows its middle. False when the window
+// could not be placed.
+bool CoverMonitor(HWND window) {
+    MONITORINFO info;
+    if (!MonitorOf(window, &info)) return false;
+    const RECT& m = info.rcMonitor;
+    const LONG width = m.right - m.left, height = m.bottom - m.top;
+    if (!SetWindowPos(window, HWND_TOP, m.left, m.top, width, height, SWP_FRAMECHANGED)) return false;
+    g_displayScale = LargestScaleWithin(width, height, std::numeric_limits<int32_t>::max());
+    g_displayOrigin = POINT{(width - CLIENT_WIDTH * g_displayScale) / 2, (height - CLIENT_HEIGHT * g_displayScale) / 2};
+    // The erase that follows paints the black around and the whole picture.
+    InvalidateRect(window, nullptr, TRUE);
+    return true;
+}
+
+void EnterFullscreen(HWND window) {
+    Windowed windowed = {GetWindowLongPtrA(window, GWL_STYLE), {}, g_displayScale};
+    if (!GetWindowRect(window, &windowed.rect)) return;
+    // The style is 32 bits whatever LONG_PTR is.
+    const DWORD popup = (static_cast<DWORD>(windowed.style) & ~static_cast<DWORD>(WS_CAPTION)) | WS_POPUP;
+    SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(popup));
+    if (!CoverMonitor(window)) {
+        SetWindowLongPtrA(window, GWL_STYLE, windowed.style);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        return;
+    }
+    s_windowed = windowed;
+    s_fullscreen = true;
+    EnableFittingScales(window);
+}
+
+void LeaveFullscreen(HWND window) {
+    s_fullscreen = false;
+    g_displayOrigin = POINT{0, 0};
+    SetWindowLongPtrA(window, GWL_STYLE, s_windowed.style);
+    const RECT& r = s_windowed.rect;
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_FRAMECHANGED);
+    // The screen may have changed meanwhile: the largest that fits now if that one no longer does.
+    SetWindowScale(window, FittingScale(window, s_windowed.scale));
+}
+
 }  // namespace
+
+bool IsFullscreen() { return s_fullscreen; }
+
+void ToggleFullscreen(HWND window) {
+    if (s_fullscreen)
+        LeaveFullscreen(window);
+    else
+        EnterFullscreen(window);
+}
 
 int32_t ScaleForDpi(UINT dpi) {
     const int32_t scale = static_cast<int32_t>(dpi / USER_DEFAULT_SCREEN_DPI);
@@ -125,6 +201,7 @@ UINT WindowDpi(HWND window) {
 // Sized first: the window is already on the screen at its first size. The
 // player's stored choice wins while its window fits the screen.
 int32_t InitWindowScale(HWND window) {
+    s_fullscreen = false;
     const int32_t stored = StoredScale();
     const int32_t scale = stored != 0 && FittingScale(window, stored) == stored
                               ? stored
@@ -152,6 +229,7 @@ int32_t SetWindowScale(HWND window, int32_t scale) {
 bool OnScaleCommand(HWND window, WPARAM command) {
     const UINT id = static_cast<UINT>(command & 0xFFF0);
     if (id < IDM_SCALE_FIRST || id > IDM_SCALE_LAST) return false;
+    if (s_fullscreen) return true;  // grayed: fullscreen has its own scale
     const int32_t scale = static_cast<int32_t>((id - IDM_SCALE_FIRST) / IDM_SCALE_STEP) + MIN_DISPLAY_SCALE;
     // A grayed choice can still be posted; the window would not fit.
     if (FittingScale(window, scale) == scale && SetWindowScale(window, scale)) StoreScale(scale);
@@ -161,10 +239,14 @@ bool OnScaleCommand(HWND window, WPARAM command) {
 // The suggested rectangle keeps the window under the cursor while it is
 // dragged across; its size is then made exact for the new scale and frame.
 void OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested) {
+    if (s_fullscreen) return;  // the window's scale is fitted again on the way back
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER);
     SetWindowScale(window, FittingScale(window, ScaleForDpi(LOWORD(dpis))));
 }
 
-void OnDisplayChanged(HWND window) { EnableFittingScales(window); }
+void OnDisplayChanged(HWND window) {
+    if (s_fullscreen) CoverMonitor(window);  // a new resolution: the monitor covered again
+    EnableFittingScales(window);
+}

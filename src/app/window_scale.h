@@ -37,5 +37,13 @@ bool OnScaleCommand(HWND window, WPARAM command);
 // scale or the largest that fits there.
 void OnDpiChanged(HWND window, WPARAM dpis, const RECT* suggested);
 // WM_DISPLAYCHANGE, and WM_SETTINGCHANGE for the work area: the choices that
-// fit the screen now enabled, the others grayed. The scale stays.
+// fit the screen now enabled, the others grayed. The scale stays; in
+// fullscreen the monitor is covered again at the scale that fits it now.
 void OnDisplayChanged(HWND window);
+
+// Alt+Enter and F11: a borderless window over the whole monitor, the picture
+// at the largest whole scale that fits it, centred, black around, the scale
+// choices grayed; again, the window back where it was at the scale it had (or
+// the largest that fits now). Neither is stored: only a choice from the menu is.
+void ToggleFullscreen(HWND window);
+bool IsFullscreen();

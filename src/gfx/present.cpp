@@ -63,7 +63,8 @@ void NoteShown(const Box& b) {
 // Every copy of the back buffer to the window goes through here, from a
 // memory context that holds the back buffer.
 void PresentRect(HDC window, HDC source, const Box& b) {
-    if (BlitAtScale(window, b.left, b.top, b.right - b.left, b.bottom - b.top, source, b.left, b.top, g_displayScale))
+    if (BlitAtScale(window, b.left, b.top, b.right - b.left, b.bottom - b.top, source, b.left, b.top, g_displayScale,
+                    g_displayOrigin))
         NoteShown(b);
     else
         g_shownSection = 0;  // the window's pixels are no longer known

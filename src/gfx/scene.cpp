@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 int32_t g_displayScale = MIN_DISPLAY_SCALE;
+POINT g_displayOrigin;
 int32_t g_drawMode = DRAW_FULL;
 int32_t g_bgIndex = -1;
 SpriteSlot* g_playerMalletSprite;
@@ -39,6 +40,7 @@ bool g_lastKeyValid;
 
 void ResetScene() {
     g_displayScale = MIN_DISPLAY_SCALE;
+    g_displayOrigin = POINT{0, 0};
     g_drawMode = DRAW_FULL;
     g_bgIndex = -1;
     g_playerMalletSprite = g_comMalletSprite = g_puckSprite = nullptr;

@@ -14,11 +14,15 @@ constexpr int32_t DRAW_DIRTY = 1;
 // The square around a game sprite that a dirty frame restores and presents.
 constexpr int32_t DIRTY_SQUARE = 32;
 
-// Window pixels per picture pixel on each axis, 1..4: the picture stays
-// 600 x 440 and is shown enlarged; only presentation and the cursor know it.
+// Window pixels per picture pixel on each axis, 1..4 in the window (more in
+// fullscreen): the picture stays 600 x 440 and is shown enlarged; only
+// presentation and the cursor know it.
 constexpr int32_t MIN_DISPLAY_SCALE = 1;
 constexpr int32_t MAX_DISPLAY_SCALE = 4;
 extern int32_t g_displayScale;
+// Where the picture's top-left pixel is in the client area: 0, 0 in the
+// window, centred in the black around it in fullscreen.
+extern POINT g_displayOrigin;
 
 extern int32_t g_drawMode;
 extern int32_t g_bgIndex;

@@ -131,11 +131,11 @@ int CDibSurface::LoadFromResource(HDC hdc, LPCSTR type, LPCSTR name, CGamePalett
 // Whole pixels repeated: COLORONCOLOR drops or repeats pixels and never mixes
 // their colours (the other modes would combine palette indices or smooth).
 BOOL BlitAtScale(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t srcX, int32_t srcY,
-                 int32_t scale) {
-    if (scale <= 1) return BitBlt(hdc, x, y, width, height, source, srcX, srcY, SRCCOPY);
+                 int32_t scale, POINT origin) {
+    if (scale <= 1) return BitBlt(hdc, origin.x + x, origin.y + y, width, height, source, srcX, srcY, SRCCOPY);
     const int keptMode = SetStretchBltMode(hdc, COLORONCOLOR);
-    const BOOL copied = StretchBlt(hdc, x * scale, y * scale, width * scale, height * scale, source, srcX, srcY, width,
-                                   height, SRCCOPY);
+    const BOOL copied = StretchBlt(hdc, origin.x + x * scale, origin.y + y * scale, width * scale, height * scale,
+                                   source, srcX, srcY, width, height, SRCCOPY);
     if (keptMode != 0) SetStretchBltMode(hdc, keptMode);
     return copied;
 }

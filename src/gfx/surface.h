@@ -73,9 +73,9 @@ private:
 
 // Every copy of a picture to a window ends here: at scale 1 pixel for pixel,
 // above it each source pixel becomes a scale x scale square at (x, y) x scale,
-// repeated and never smoothed.
+// repeated and never smoothed; origin is where picture pixel 0, 0 goes.
 BOOL BlitAtScale(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t srcX, int32_t srcY,
-                 int32_t scale);
+                 int32_t scale, POINT origin = POINT{0, 0});
 
 class CGamePalette {
 public:

@@ -293,4 +293,62 @@ TEST_F(WindowRules, ThePictureStacksTheShownWindowsInTheOrderMadeClippedAndBlack
     EXPECT_EQ(wrong, 0);
 }
 
+// A style set with SetWindowLongPtrA is taken as the window's frame at the
+// next SetWindowPos with SWP_FRAMECHANGED: the client area and its pixels
+// follow, the outer rectangle stays. Other indices change nothing.
+TEST_F(WindowRules, AChangedStyleTakesItsFrameWhenSetWindowPosSaysSo) {
+    const LONG_PTR frameless = GetWindowLongPtrA(m_main, GWL_STYLE);
+    const LONG_PTR framed = frameless | WS_CAPTION;
+    EXPECT_EQ(SetWindowLongPtrA(m_main, GWL_STYLE, framed), frameless);
+    EXPECT_EQ(GetWindowLongPtrA(m_main, GWL_STYLE), framed);
+    EXPECT_EQ(SetWindowLongPtrA(m_main, 0, 5), 0);
+    EXPECT_EQ(GetWindowLongPtrA(m_main, GWL_STYLE), framed);
+    EXPECT_EQ(SetWindowLongPtrA(nullptr, GWL_STYLE, framed), 0);
+    struct Step {
+        LONG_PTR style;
+        int width, height;  // of the client area and its pixels
+    };
+    for (const Step& step : {Step{framed, 194, 121}, Step{frameless, 200, 150}}) {
+        SetWindowLongPtrA(m_main, GWL_STYLE, step.style);
+        ASSERT_TRUE(
+            SetWindowPos(m_main, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED));
+        RECT client = {}, outer = {};
+        GetClientRect(m_main, &client);
+        GetWindowRect(m_main, &outer);
+        EXPECT_EQ(client.right, step.width);
+        EXPECT_EQ(client.bottom, step.height);
+        EXPECT_EQ(host::ScreenWidth(m_main), step.width);
+        EXPECT_EQ(host::ScreenHeight(m_main), step.height);
+        EXPECT_EQ(outer.right - outer.left, 200);
+        EXPECT_EQ(outer.bottom - outer.top, 150);
+    }
+}
+
+// TranslateMessage gives a system key's character as WM_SYSCHAR, taken next;
+// a key without one, or a key pressed without Alt, gives nothing.
+TEST_F(WindowRules, ASystemKeyIsTranslatedToItsCharacterTakenNext) {
+    struct Case {
+        UINT message;
+        WPARAM key;
+        WPARAM character;  // 0: none
+    };
+    const Case cases[] = {
+        {WM_SYSKEYDOWN, VK_RETURN, '\r'}, {WM_SYSKEYDOWN, 'A', 'a'},  {WM_SYSKEYDOWN, '7', '7'},
+        {WM_SYSKEYDOWN, VK_SPACE, ' '},   {WM_SYSKEYDOWN, VK_F11, 0}, {WM_KEYDOWN, VK_RETURN, 0},
+    };
+    for (const Case& c : cases) {
+        PostMessageA(m_main, c.message, c.key, 0x20000001);
+        PostMessageA(m_main, WM_USER, 0, 0);
+        MSG m;
+        ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(TranslateMessage(&m), c.character != 0 ? TRUE : FALSE) << c.key;
+        const std::vector<MSG> next = Drain();
+        ASSERT_EQ(next.size(), c.character != 0 ? 2u : 1u) << c.key;
+        if (c.character == 0) continue;
+        EXPECT_EQ(next[0].message, UINT(WM_SYSCHAR)) << c.key;
+        EXPECT_EQ(next[0].wParam, c.character) << c.key;
+        EXPECT_EQ(next[0].lParam, 0x20000001) << c.key;
+    }
+}
+
 }  // namespace

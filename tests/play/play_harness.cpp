@@ -79,6 +79,7 @@ void PumpMessages() {
             PostQuitMessage(static_cast<int>(msg.wParam));  // left for the test to see
             return;
         }
+        TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
 }

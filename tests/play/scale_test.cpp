@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,21 +39,30 @@ Screen Shot() {
     Screen s;
     s.width = host::ScreenWidth(g_hWnd);
     s.height = host::ScreenHeight(g_hWnd);
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) s.pixels.push_back(host::ScreenPixel(g_hWnd, x, y));
+    if (const uint32_t* pixels = host::ScreenPixels(g_hWnd))
+        s.pixels.assign(pixels, pixels + static_cast<size_t>(s.width) * s.height);
     return s;
 }
 
-// Empty when `shown` is `one` with every pixel a scale x scale square, else the first difference.
+// Empty when `shown` is `one` with every pixel a scale x scale square, its
+// top-left corner at `origin`, and black around; else the first difference.
+std::string PictureFault(const Screen& one, const Screen& shown, int scale, POINT origin) {
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const int px = x - origin.x, py = y - origin.y;
+            const bool inside = px >= 0 && py >= 0 && px < one.width * scale && py < one.height * scale;
+            const uint32_t expected = inside ? one.pixels[static_cast<size_t>(py / scale) * one.width + px / scale] : 0;
+            if (shown.pixels[static_cast<size_t>(y) * shown.width + x] != expected)
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        }
+    return "";
+}
+
+// The same filling the whole client area.
 std::string EnlargementFault(const Screen& one, const Screen& shown, int scale) {
     if (shown.width != one.width * scale || shown.height != one.height * scale)
         return "size " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            if (shown.pixels[static_cast<size_t>(y) * shown.width + x] !=
-                one.pixels[static_cast<size_t>(y / scale) * one.width + x / scale])
-                return "pixel " + std::to_string(x) + "," + std::to_string(y);
-    return "";
+    return PictureFault(one, shown, scale, POINT{0, 0});
 }
 
 RECT Client() {
@@ -390,8 +400,8 @@ TEST_F(Scaled, AScaleChosenFromTheMenuIsStoredForTheNextStart) {
         int32_t chosen;
         const char* stored;
     };
-    for (const Step& step : {Step{3, "4:03000000"}, Step{4, "4:03000000"}, Step{1, "4:01000000"},
-                             Step{3, "4:03000000"}}) {
+    for (const Step& step :
+         {Step{3, "4:03000000"}, Step{4, "4:03000000"}, Step{1, "4:01000000"}, Step{3, "4:03000000"}}) {
         host::SystemCommand(g_hWnd, ScaleItem(step.chosen));
         Frame();
         EXPECT_EQ(StoredScale(), step.stored) << step.chosen;
@@ -412,6 +422,238 @@ TEST_F(Scaled, AScaleChosenFromTheMenuIsStoredForTheNextStart) {
     g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
     EXPECT_EQ(g_displayScale, 3);
     EXPECT_EQ(Client().right, 1800);
+}
+
+// ---- fullscreen -------------------------------------------------------------
+
+RECT Outer() {
+    RECT r = {};
+    GetWindowRect(g_hWnd, &r);
+    return r;
+}
+
+std::string Text(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// F11, or Alt+Enter, with the frame that follows.
+void SwitchFullscreen(bool alt) {
+    if (alt)
+        host::PressAltKey(g_hWnd, VK_RETURN);
+    else
+        host::PressKey(g_hWnd, VK_F11);
+    Frame();
+}
+
+// Either key covers the monitor with a borderless window, the picture at the
+// largest whole scale that fits it (beyond 4x too) centred in black, the
+// menu's scales grayed and not taken; the same key again gives the window
+// back where it was, at its scale. Nothing of it is stored.
+TEST_F(Scaled, FullscreenCoversTheMonitorAtTheLargestWholeScaleAndGoesBack) {
+    struct Case {
+        RECT monitor;
+        UINT dpi;  // the window's scale: the DPI's
+        bool alt;
+        int32_t scale;
+        POINT origin;  // of the picture in the client area
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, 96, false, 2, {360, 100}},
+        {{0, 0, 1920, 1080}, 192, true, 2, {360, 100}},
+        {{0, 0, 2560, 1440}, 96, false, 3, {380, 60}},
+        {{0, 0, 3840, 2160}, 384, true, 4, {720, 200}},
+        {{0, 0, 5120, 2880}, 288, false, 6, {760, 120}},
+        {{100, 50, 2020, 1130}, 96, true, 2, {360, 100}},  // a second monitor right of and below the first
+        {{0, 0, 1799, 1319}, 192, false, 2, {299, 219}},   // a pixel short of 3x on each axis
+        {{0, 0, 799, 600}, 96, true, 1, {99, 80}},
+        {{0, 0, 500, 400}, 96, false, 1, {-50, -20}},  // smaller than the picture: its middle
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.dpi = c.dpi;
+        settings.screen = c.monitor;
+        StartProgram(settings);
+        Frame();
+        const std::string name = Text(c.monitor) + (c.alt ? " Alt+Enter" : " F11");
+        const int32_t windowedScale = g_displayScale;
+        const RECT windowed = Outer();
+        const DWORD style = host::WindowStyle(g_hWnd);
+        const std::string enabled = EnabledScales();
+        Screen one = Shot();
+        if (windowedScale > 1) {  // the picture's own pixels, from the squares
+            Screen shrunk;
+            shrunk.width = one.width / windowedScale;
+            shrunk.height = one.height / windowedScale;
+            for (int y = 0; y < shrunk.height; ++y)
+                for (int x = 0; x < shrunk.width; ++x)
+                    shrunk.pixels.push_back(one.pixels[static_cast<size_t>(y) * windowedScale * one.width +
+                                                       static_cast<size_t>(x) * windowedScale]);
+            ASSERT_EQ(EnlargementFault(shrunk, one, windowedScale), "") << name;
+            one = shrunk;
+        }
+
+        SwitchFullscreen(c.alt);
+        EXPECT_TRUE(IsFullscreen()) << name;
+        EXPECT_EQ(Text(Outer()), Text(c.monitor)) << name;
+        EXPECT_EQ(host::WindowStyle(g_hWnd) & (WS_CAPTION | WS_POPUP), static_cast<DWORD>(WS_POPUP)) << name;
+        EXPECT_EQ(Client().right, c.monitor.right - c.monitor.left) << name;
+        EXPECT_EQ(Client().bottom, c.monitor.bottom - c.monitor.top) << name;
+        EXPECT_EQ(g_displayScale, c.scale) << name;
+        EXPECT_EQ(g_displayOrigin.x, c.origin.x) << name;
+        EXPECT_EQ(g_displayOrigin.y, c.origin.y) << name;
+        EXPECT_EQ(PictureFault(one, Shot(), c.scale, c.origin), "") << name;
+        EXPECT_EQ(EnabledScales(), "") << name;
+        EXPECT_EQ(MarkedScales(), std::to_string(windowedScale)) << name;
+        // A grayed choice posted all the same changes nothing.
+        host::SystemCommand(g_hWnd, ScaleItem(windowedScale == 1 ? 2 : 1));
+        Frame();
+        EXPECT_EQ(g_displayScale, c.scale) << name;
+        EXPECT_EQ(Text(Outer()), Text(c.monitor)) << name;
+        EXPECT_EQ(PictureFault(one, Shot(), c.scale, c.origin), "") << name;
+
+        SwitchFullscreen(c.alt);
+        EXPECT_FALSE(IsFullscreen()) << name;
+        EXPECT_EQ(Text(Outer()), Text(windowed)) << name;
+        EXPECT_EQ(host::WindowStyle(g_hWnd), style) << name;
+        EXPECT_EQ(g_displayScale, windowedScale) << name;
+        EXPECT_EQ(g_displayOrigin.x, 0) << name;
+        EXPECT_EQ(g_displayOrigin.y, 0) << name;
+        EXPECT_EQ(EnlargementFault(one, Shot(), windowedScale), "") << name;
+        EXPECT_EQ(EnabledScales(), enabled) << name;
+        EXPECT_EQ(MarkedScales(), std::to_string(windowedScale)) << name;
+        EXPECT_EQ(StoredScale(), "none") << name;
+    }
+}
+
+// In fullscreen a click at a screen point lands on the picture pixel under
+// it: START at its place in the enlarged picture starts the rally, and the
+// mallet goes to the pixel under the cursor, also on a monitor away from 0, 0.
+TEST_F(Scaled, InFullscreenTheCursorAndClicksLandOnThePicturePixelUnderThem) {
+    for (const RECT& monitor : {RECT{0, 0, 1920, 1080}, RECT{-2560, 200, 0, 1640}}) {
+        Settings settings;
+        settings.screen = monitor;
+        StartProgram(settings);
+        SwitchFullscreen(false);
+        const int32_t scale = g_displayScale;
+        const POINT origin = g_displayOrigin;
+        ASSERT_GT(scale, 1) << Text(monitor);
+        // The last client pixel of picture pixel (x, y).
+        const auto at = [&](int32_t x, int32_t y) {
+            return POINT{origin.x + x * scale + scale - 1, origin.y + y * scale + scale - 1};
+        };
+        const POINT start = at(PAUSE_BUTTON_X, PAUSE_BUTTON_Y);
+        Click(start.x, start.y);
+        Frame();
+        const POINT target = at(141, 355);
+        MoveCursor(target.x, target.y);
+        Frames(40);
+        EXPECT_NEAR(g_playerMallet.x, 141.0, 0.1) << Text(monitor);
+        EXPECT_NEAR(g_playerMallet.y, 355.0, 0.1) << Text(monitor);
+        // One screen pixel further right and down is the next picture pixel.
+        MoveCursor(target.x + 1, target.y + 1);
+        Frames(40);
+        EXPECT_NEAR(g_playerMallet.x, 142.0, 0.1) << Text(monitor);
+        EXPECT_NEAR(g_playerMallet.y, 356.0, 0.1) << Text(monitor);
+    }
+}
+
+// A key held down switches once; Enter alone stays a click and F10's system
+// key is not Alt+Enter. Alt+Enter is answered without the beep of a menu key
+// that is not there, which another Alt key still gets.
+TEST_F(Scaled, HeldKeysSwitchOnceAndAltEnterDoesNotBeep) {
+    Settings settings;
+    settings.screen = {0, 0, 1920, 1080};
+    StartProgram(settings);
+    struct Step {
+        const char* name;
+        std::function<void()> press;
+        bool fullscreen;
+        int beeps;
+    };
+    const Step steps[] = {
+        {"F11", [] { host::PressKey(g_hWnd, VK_F11); }, true, 0},
+        {"F11 held", [] { host::RepeatKey(g_hWnd, VK_F11); }, true, 0},
+        {"Enter", [] { host::PressKey(g_hWnd, VK_RETURN); }, true, 0},
+        {"Alt+Enter", [] { host::PressAltKey(g_hWnd, VK_RETURN); }, false, 0},
+        {"Alt+Enter held", [] { host::PressAltKey(g_hWnd, VK_RETURN, true); }, false, 0},
+        {"F10", [] { PostMessageA(g_hWnd, WM_SYSKEYDOWN, VK_RETURN, 1); }, false, 0},
+        {"Alt+A", [] { host::PressAltKey(g_hWnd, 'A'); }, false, 1},
+        {"Alt+Enter again", [] { host::PressAltKey(g_hWnd, VK_RETURN); }, true, 1},
+    };
+    for (const Step& step : steps) {
+        step.press();
+        Frame();
+        EXPECT_EQ(IsFullscreen(), step.fullscreen) << step.name;
+        EXPECT_EQ(host::Beeps(), step.beeps) << step.name;
+    }
+}
+
+// A new resolution in fullscreen: the monitor is covered again at the scale
+// that fits it now, and the way back takes the largest scale that fits if the
+// window's no longer does. The stored choice stays the player's.
+TEST_F(Scaled, FullscreenFollowsANewResolutionAndTheWayBackFitsTheScreen) {
+    StartProgram(OnLargeScreen());
+    host::SystemCommand(g_hWnd, ScaleItem(3));
+    Frame();
+    ASSERT_EQ(StoredScale(), "4:03000000");
+    SwitchFullscreen(true);
+    ASSERT_EQ(g_displayScale, 4);
+    ASSERT_EQ(g_displayOrigin.x, 720);
+
+    const RECT fullHd = {0, 0, 1920, 1080};
+    host::SetWorkArea(fullHd, WM_DISPLAYCHANGE);
+    Frame();
+    EXPECT_EQ(Text(Outer()), Text(fullHd));
+    EXPECT_EQ(g_displayScale, 2);
+    EXPECT_EQ(g_displayOrigin.x, 360);
+    EXPECT_EQ(g_displayOrigin.y, 100);
+    EXPECT_EQ(EnabledScales(), "");
+
+    SwitchFullscreen(true);
+    EXPECT_EQ(g_displayScale, 2);
+    EXPECT_EQ(Client().right, 1200);
+    EXPECT_EQ(MarkedScales(), "2");
+    EXPECT_EQ(EnabledScales(), "12");
+    EXPECT_EQ(StoredScale(), "4:03000000");
+
+    // The next start is in the window, at the stored scale where it fits.
+    DWORD type = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(host::RegistryValue(SETTINGS_KEY, "Scale", &type, &data));
+    SwitchFullscreen(false);
+    ASSERT_TRUE(IsFullscreen());
+    ResetGame();
+    host::SetRegistryValue(SETTINGS_KEY, "Scale", type, data);
+    host::SetWorkArea(LARGE_SCREEN);
+    g_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), SW_SHOW);
+    EXPECT_FALSE(IsFullscreen());
+    EXPECT_EQ(host::WindowStyle(g_hWnd) & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+    EXPECT_EQ(g_displayScale, 3);
+    EXPECT_EQ(g_displayOrigin.x, 0);
+}
+
+// A window the system would not place over the monitor stays the window it
+// was, frame and all, and the next key tries again.
+TEST_F(Scaled, AWindowThatCannotCoverTheMonitorStaysAsItWas) {
+    Settings settings;
+    settings.screen = {0, 0, 1920, 1080};
+    StartProgram(settings);
+    Frame();
+    const Screen one = Shot();
+    const RECT windowed = Outer();
+    const DWORD style = host::WindowStyle(g_hWnd);
+    host::FailNext("SetWindowPos");
+    SwitchFullscreen(false);
+    EXPECT_FALSE(IsFullscreen());
+    EXPECT_EQ(host::WindowStyle(g_hWnd), style);
+    EXPECT_EQ(Text(Outer()), Text(windowed));
+    EXPECT_EQ(g_displayScale, 1);
+    EXPECT_EQ(EnabledScales(), "12");
+    EXPECT_EQ(EnlargementFault(one, Shot(), 1), "");
+    SwitchFullscreen(false);
+    EXPECT_TRUE(IsFullscreen());
+    EXPECT_EQ(g_displayScale, 2);
 }
 
 }  // namespace

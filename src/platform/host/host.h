@@ -91,7 +91,9 @@ void ClickClient(HWND window, int x, int y);  // left down and up at a client po
 void PressKey(HWND window, WPARAM key);       // WM_KEYDOWN
 // A repeat of a key held down: WM_KEYDOWN with the previous-state bit set.
 void RepeatKey(HWND window, WPARAM key);
-void ReleaseKey(HWND window, WPARAM key);     // WM_KEYUP
+void ReleaseKey(HWND window, WPARAM key);  // WM_KEYUP
+// The key pressed with Alt held: WM_SYSKEYDOWN, with the previous-state bit set for a repeat.
+void PressAltKey(HWND window, WPARAM key, bool repeat = false);
 // The window dragged onto a monitor of another DPI: WM_DPICHANGED is sent with
 // a suggested rectangle of the outer size scaled by the ratio of the DPIs.
 void MoveToMonitor(HWND window, UINT dpi);
@@ -134,6 +136,8 @@ struct SoundCall {
 };
 const std::vector<SoundCall>& SoundCalls();
 void ClearSoundCalls();
+// The system's beeps since Reset: DefWindowProcA's for an Alt key no menu has.
+int Beeps();
 
 struct HelpCall {
     std::string api;  // "WinHelpA" or "ShellExecuteA"

@@ -231,6 +231,8 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSCHAR 0x0106
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
@@ -288,6 +290,7 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_F11 0x7A
 
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
@@ -310,6 +313,8 @@ static_assert(sizeof(PALETTEENTRY) == 4, "palette entry is 4 bytes");
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
+#define SWP_FRAMECHANGED 0x0020
+#define HWND_TOP ((HWND)0)
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
@@ -448,6 +453,7 @@ typedef struct tagTRACKMOUSEEVENT {
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 int GetWindowTextA(HWND window, LPSTR text, int maxCount);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 BOOL IsWindow(HWND window);
 BOOL IsWindowEnabled(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);

@@ -36,4 +36,9 @@ void RepeatKey(HWND hwnd, WPARAM key) { PostKey(hwnd, WM_KEYDOWN, key, static_ca
 
 void ReleaseKey(HWND hwnd, WPARAM key) { PostKey(hwnd, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u)); }
 
+// The context bit says Alt is held, as the system sets it for WM_SYSKEYDOWN.
+void PressAltKey(HWND hwnd, WPARAM key, bool repeat) {
+    PostKey(hwnd, WM_SYSKEYDOWN, key, static_cast<LPARAM>(repeat ? 0x60000001u : 0x20000001u));
+}
+
 }  // namespace host

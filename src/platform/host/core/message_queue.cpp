@@ -127,7 +127,18 @@ BOOL PeekMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi, UINT remove) {
     return Next(msg, filter, lo, hi, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+// Only the system keys are translated, to WM_SYSCHAR taken next: the programs
+// read no WM_CHAR.
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_SYSKEYDOWN) return FALSE;
+    const WPARAM key = msg->wParam;
+    const bool character =
+        key == VK_RETURN || key == VK_SPACE || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+    if (!character) return FALSE;
+    const WPARAM c = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
+    S().queue.push_front(Make(FromHandle(msg->hwnd), WM_SYSCHAR, c, msg->lParam));
+    return TRUE;
+}
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (!msg) return 0;

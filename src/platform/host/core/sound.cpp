@@ -1,4 +1,5 @@
-// Sound: the wave devices and PlaySoundA, passed to the driver.
+// Sound: the wave devices and PlaySoundA, passed to the driver, and the count
+// of the system's beeps.
 #include "platform/host/core/state.h"
 #include "platform/host/driver.h"
 #include "platform/host/host.h"
@@ -11,6 +12,8 @@ void SetWaveDevices(UINT count) { S().waveDevices = count; }
 
 const std::vector<SoundCall>& SoundCalls() { return S().soundCalls; }
 void ClearSoundCalls() { S().soundCalls.clear(); }
+
+int Beeps() { return S().beeps; }
 
 }  // namespace host
 

@@ -50,6 +50,7 @@ void Reset() {
     s.gdiObjects.clear();
     s.blitCount = 0;
     s.soundCalls.clear();
+    s.beeps = 0;
     s.helpCalls.clear();
     s.comInits = 0;
     s.comFlags = 0;

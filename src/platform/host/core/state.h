@@ -61,7 +61,7 @@ struct State {
     std::vector<uint32_t> composed;  // one window with its frame, reused by ComposePicture
     int cursorCount = 0;
     std::vector<Timer> timers;
-    std::vector<HOOKPROC> msgFilters;  // WH_MSGFILTER hooks, the oldest first
+    std::vector<HOOKPROC> msgFilters;    // WH_MSGFILTER hooks, the oldest first
     UINT dpi = USER_DEFAULT_SCREEN_DPI;  // the system's, and that of new windows
     bool hasDpiForWindow = true;
     RECT workArea = {0, 0, 1024, 768};  // the test driver's monitor
@@ -72,6 +72,7 @@ struct State {
     int blitCount = 0;
 
     std::vector<SoundCall> soundCalls;
+    int beeps = 0;  // the system's beeps (DefWindowProcA's for a key no menu has)
     std::vector<HelpCall> helpCalls;
     DialogDriver dialogDriver;
 

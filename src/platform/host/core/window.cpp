@@ -279,6 +279,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) Send(w, WM_CLOSE, 0, 0);
         return 0;
+    case WM_SYSCHAR:
+        // Alt+Space opens the system menu; any other key names no menu item
+        // (the windows have no menu bar), which the system answers with a beep.
+        if (wParam != ' ') ++S().beeps;
+        return 0;
     default:
         return 0;
     }
@@ -348,8 +353,10 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
     if (!(flags & SWP_NOSIZE)) {
         w->width = std::max(0, cx);
         w->height = std::max(0, cy);
-        SyncScreen(w);
     }
+    // The frame is measured from the style as it is, so a style changed by
+    // SetWindowLongPtrA shows in the client size once SWP_FRAMECHANGED says so.
+    if (!(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED)) SyncScreen(w);
     if (w->visible) Invalidate(w);
     Changed(w);
     return TRUE;
@@ -388,6 +395,17 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
     if (index == GWL_STYLE) return static_cast<LONG_PTR>(w->style);
     if (index == GWL_EXSTYLE) return static_cast<LONG_PTR>(w->exStyle);
     return 0;
+}
+
+// The old value, or 0 with nothing changed. A new frame is taken at the next
+// SetWindowPos with SWP_FRAMECHANGED; WS_VISIBLE neither shows nor hides.
+LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+    Window* w = FromHandle(hwnd);
+    if (!w || (index != GWL_STYLE && index != GWL_EXSTYLE)) return 0;
+    DWORD& field = index == GWL_STYLE ? w->style : w->exStyle;
+    const LONG_PTR old = static_cast<LONG_PTR>(field);
+    field = static_cast<DWORD>(value);
+    return old;
 }
 
 BOOL IsWindow(HWND hwnd) { return FromHandle(hwnd) != nullptr; }
