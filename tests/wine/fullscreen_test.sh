@@ -40,14 +40,7 @@ black() {
 
 # shows_start SHOT: true when the START label shows under the rink at the
 # fullscreen picture's place and scale.
-shows_start() {
-  local tmp ok=1
-  tmp=$(mktemp -d)
-  convert "$VELMORA_PICTURES/main.bmp" -crop 128x24+105+411 +repage -alpha off -sample "$((S * 100))%" "$tmp/start.png"
-  shows_picture "$1" $((OX + 105 * S)) $((OY + 411 * S)) "$tmp/start.png" && ok=0
-  rm -rf "$tmp"
-  return $ok
-}
+shows_start() { shows_made "$1" $((OX + 105 * S)) $((OY + 411 * S)) main_picture 105 411 128 24 "$S"; }
 
 start_velmora "$1"
 main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
@@ -65,9 +58,9 @@ wait_geometry "$main" "$SW" "$SH" 0 0 || fail "F11 did not make the window cover
 sleep 0.5
 import -window root "$SHOTS/fullscreen.png"
 shows_start "$SHOTS/fullscreen.png" || fail "the picture is not at $OX,$OY at ${S}x"
-black "$SHOTS/fullscreen.png" "$OX" "$SH" 0 0 && black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 0 &&
+{ black "$SHOTS/fullscreen.png" "$OX" "$SH" 0 0 && black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 0 &&
   black "$SHOTS/fullscreen.png" "$OX" "$SH" $((OX + 600 * S)) 0 &&
-  black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 $((OY + 440 * S)) || fail "not black around the picture"
+  black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 $((OY + 440 * S)); } || fail "not black around the picture"
 echo "ok: F11 covers the ${SW}x${SH} screen, the picture at ${S}x at $OX,$OY, black around"
 
 # START at its place in the picture, then the pointer low in the player's half:

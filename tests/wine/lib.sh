@@ -130,15 +130,26 @@ shows_picture() {
   [ "$n" = 0 ]
 }
 
-# shows_frame SHOT X Y FX FY W H: true when the screenshot shows the sprite
-# sheet's rectangle (FX, FY, W, H) at screen (X, Y), by its opaque pixels.
-shows_frame() {
-  local tmp ok=1
+# shows_made SHOT X Y MAKER ARGS...: shows_picture for the picture that
+# `MAKER ARGS... OUT` makes.
+shows_made() {
+  local shot=$1 x=$2 y=$3 tmp ok=1
+  shift 3
   tmp=$(mktemp -d)
-  sprite_frame "$4" "$5" "$6" "$7" 1 "$tmp/frame.png"
-  shows_picture "$1" "$2" "$3" "$tmp/frame.png" && ok=0
+  "$@" "$tmp/picture.png"
+  shows_picture "$shot" "$x" "$y" "$tmp/picture.png" && ok=0
   rm -rf "$tmp"
   return $ok
+}
+
+# shows_frame SHOT X Y FX FY W H: true when the screenshot shows the sprite
+# sheet's rectangle (FX, FY, W, H) at screen (X, Y), by its opaque pixels.
+shows_frame() { shows_made "$1" "$2" "$3" sprite_frame "$4" "$5" "$6" "$7" 1; }
+
+# main_picture X Y W H SCALE OUT: the main screen picture's rectangle enlarged
+# SCALE times by whole pixels, saved as OUT.
+main_picture() {
+  convert "$VELMORA_PICTURES/main.bmp" -crop "${3}x${4}+${1}+${2}" +repage -alpha off -sample "$(($5 * 100))%" "$6"
 }
 
 # differs_from_screen SHOT X Y W H: pixels of the screenshot's rectangle that
