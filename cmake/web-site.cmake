@@ -78,7 +78,7 @@ if(VELMORA_BUILD_TESTS)
   enable_testing()
   find_program(VELMORA_NODE node REQUIRED)
   # Each test file of tests/web/ as NAME=FILE, one browser each.
-  set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs)
+  set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs)
   foreach(entry ${VELMORA_WEB_TESTS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)

@@ -10,7 +10,7 @@ import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const SOURCE = join(here, '../..');
+export const SOURCE = join(here, '../..');
 export const SITE = process.env.VELMORA_SITE || join(here, '../../build/web/site');
 export const WIDTH = 600;
 export const HEIGHT = 440;

@@ -245,15 +245,39 @@
     return buffer;
   }
 
-  // The sound playing fades out from now; what it played before stays as it was.
+  // One sound at a time. A sound cut short (stopped, or followed by another)
+  // fades out from now; what it played before stays as it was. The next sound
+  // waits until the fade has ended, told by its source's end: a fade set for
+  // a moment the audio thread has already rendered begins only when that
+  // thread takes it, so no time set here could say when it is over.
+  let fading = null; // the source fading out
+  let waiting = null; // the sound to start once it has faded
+
   function cut() {
-    if (!playing) return audio.currentTime;
-    const t = audio.currentTime;
-    playing.gain.gain.setValueAtTime(1, t);
-    playing.gain.gain.linearRampToValueAtTime(0, t + CUT_RAMP_SECONDS);
-    playing.source.stop(t + CUT_RAMP_SECONDS);
+    const entry = playing;
     playing = null;
-    return t + CUT_RAMP_SECONDS;
+    if (!entry) return;
+    if (entry === waiting) {
+      waiting = null;
+      return;
+    }
+    const t = audio.currentTime;
+    entry.gain.gain.setValueAtTime(1, t);
+    entry.gain.gain.linearRampToValueAtTime(0, t + CUT_RAMP_SECONDS);
+    entry.source.stop(t + CUT_RAMP_SECONDS);
+    fading = entry.source;
+  }
+
+  function begin(entry) {
+    entry.source.onended = () => {
+      if (playing === entry) playing = null;
+      if (fading !== entry.source) return;
+      fading = null;
+      const next = waiting;
+      waiting = null;
+      if (next) begin(next);
+    };
+    entry.source.start();
   }
 
   function play(memory, ptr, size, loop) {
@@ -268,19 +292,15 @@
       buffers.set(ptr, buffer);
     }
     if (!buffer) return 0;
-    // The new sound starts once the old one has faded, so that neither mixes into the other.
-    const start = cut();
+    cut();
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.loop = !!loop;
     const gain = audio.createGain();
     source.connect(gain).connect(output);
-    source.start(start);
-    const entry = { source, gain };
-    source.onended = () => {
-      if (playing === entry) playing = null;
-    };
-    playing = entry;
+    playing = { source, gain };
+    if (fading) waiting = playing;
+    else begin(playing);
     return 1;
   }
 
