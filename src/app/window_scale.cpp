@@ -2,8 +2,8 @@
 
 #include "app/app.h"
 #include "gfx/scene.h"
+#include "platform/scale.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -70,12 +70,6 @@ bool WorkAreaOf(HWND window, RECT* area) {
     return SystemParametersInfoA(SPI_GETWORKAREA, 0, area, 0) != FALSE;
 }
 
-// The largest whole scale whose picture fits width x height, within 1..most.
-int32_t LargestScaleWithin(LONG width, LONG height, int32_t most) {
-    const LONG fits = std::min(width / CLIENT_WIDTH, height / CLIENT_HEIGHT);
-    return static_cast<int32_t>(std::clamp<LONG>(fits, MIN_DISPLAY_SCALE, most));
-}
-
 // The frame is measured on the window as it is, as SizeClientArea does: its
 // borders and caption at the monitor's DPI, whatever its styles. False while
 // there is nothing to measure (a minimised window has no client area).
@@ -85,8 +79,8 @@ bool LargestFittingScale(HWND window, int32_t* largest) {
     if (client.right <= 0 || client.bottom <= 0) return false;
     const LONG frameWidth = (outer.right - outer.left) - client.right;
     const LONG frameHeight = (outer.bottom - outer.top) - client.bottom;
-    *largest = LargestScaleWithin(area.right - area.left - frameWidth, area.bottom - area.top - frameHeight,
-                                  MAX_DISPLAY_SCALE);
+    *largest = LargestScale(CLIENT_WIDTH, CLIENT_HEIGHT, area.right - area.left - frameWidth,
+                            area.bottom - area.top - frameHeight, MIN_DISPLAY_SCALE, MAX_DISPLAY_SCALE);
     return true;
 }
 
@@ -138,7 +132,8 @@ bool CoverMonitor(HWND window) {
     const RECT& m = info.rcMonitor;
     const LONG width = m.right - m.left, height = m.bottom - m.top;
     if (!SetWindowPos(window, HWND_TOP, m.left, m.top, width, height, SWP_FRAMECHANGED)) return false;
-    g_displayScale = LargestScaleWithin(width, height, std::numeric_limits<int32_t>::max());
+    g_displayScale = LargestScale(CLIENT_WIDTH, CLIENT_HEIGHT, width, height, MIN_DISPLAY_SCALE,
+                                  std::numeric_limits<int32_t>::max());
     g_displayOrigin = POINT{(width - CLIENT_WIDTH * g_displayScale) / 2, (height - CLIENT_HEIGHT * g_displayScale) / 2};
     // The erase that follows paints the black around and the whole picture.
     InvalidateRect(window, nullptr, TRUE);

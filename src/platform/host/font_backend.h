@@ -31,6 +31,14 @@ struct Pixels {
     int width, height;
 };
 
+// For a backend's Draw: glyphs as a coverage mask of width x height (0 to 255
+// a pixel, pixels `step` bytes apart in rows `pitch` bytes apart) put in colour
+// 0xRRGGBB with its top-left corner at (x, y), clipped to `clip` and to the
+// pixels. Each pixel the mask covers takes the colour in proportion to its
+// coverage, rounded, and is marked drawn.
+void PutCoverage(const Pixels& into, const uint8_t* coverage, int step, int pitch, int width, int height, int x, int y,
+                 uint32_t color, const RECT& clip);
+
 class FontBackend {
 public:
     virtual ~FontBackend() = default;

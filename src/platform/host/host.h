@@ -38,6 +38,9 @@ void SetTimeLimit(DWORD ms);
 bool TimedOut();
 
 // ---- process settings ------------------------------------------------------
+// The running program's own file as a host path ("/usr/games/velmora"); empty
+// where the system cannot tell (in the browser).
+std::string ProgramFile();
 // Reset makes both this executable's own path (in Windows form), the command
 // line quoted, so that the program finds the data files copied beside it.
 void SetCommandLine(const std::string& line);

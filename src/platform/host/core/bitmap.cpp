@@ -126,7 +126,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     top = std::max({top, -srcY, -y});
     right = std::min({right, from.width - srcX, destW - x});
     bottom = std::min({bottom, from.height - srcY, destH - y});
-    const bool markDrawn = d->window && (d->window->style & WS_CHILD);
+    const bool markDrawn = d->window && !IsTopLevel(d->window);
     // The driver hears of a window only when its pixels really changed: the
     // game copies its whole frame also when nothing moved.
     uint32_t changed = markDrawn ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "platform/host/core/canvas.h"
 #include "platform/host/core/dc.h"
 #include "platform/host/core/font.h"
+#include "platform/host/core/names.h"
 #include "platform/host/core/state.h"
 #include "platform/host/core/window.h"
 
@@ -23,18 +24,7 @@ constexpr int GROUP_TEXT_LEFT = 8;
 
 Canvas ScreenOf(Window* w) { return {{w->screen.data(), w->drawn.data(), w->screenW, w->screenH}}; }
 
-TextFont FontOf(const Window* w) {
-    TextFont font;
-    font.kind = w->fontMincho ? FaceKind::MINCHO : FaceKind::GOTHIC;
-    if (w->fontPixels > 0) font.pixels = w->fontPixels;
-    return font;
-}
-
 RECT ClientRect(const Window* w) { return {0, 0, w->screenW, w->screenH}; }
-
-DWORD TypeOf(const Window* w) { return w->style & BS_TYPEMASK; }
-
-bool IsPush(const Window* w) { return TypeOf(w) == BS_PUSHBUTTON || TypeOf(w) == BS_DEFPUSHBUTTON; }
 
 bool HasFocus(const Window* w) { return S().focus == w; }
 
@@ -160,16 +150,16 @@ void PaintStatic(Window* w) {
 }  // namespace
 
 bool LooksDefault(const Window* button) {
-    if (!IsPush(button) || !button->parent) return false;
+    if (!IsPushButton(button) || !button->parent) return false;
     const Window* focus = S().focus;
-    if (focus && focus->parent == button->parent && !focus->destroyed && IsPush(focus)) return focus == button;
-    return TypeOf(button) == BS_DEFPUSHBUTTON;
+    if (focus && focus->parent == button->parent && !focus->destroyed && IsPushButton(focus)) return focus == button;
+    return ButtonType(button) == BS_DEFPUSHBUTTON;
 }
 
 void PaintDialogFace(Window* dialog) { ScreenOf(dialog).Fill(0, 0, dialog->screenW, dialog->screenH, FACE); }
 
 void PaintButton(Window* w) {
-    switch (TypeOf(w)) {
+    switch (ButtonType(w)) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
         PaintPushButton(w);
@@ -195,13 +185,22 @@ LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return 0;
 }
 
+TextFont FontOf(const Window* w) {
+    TextFont font;
+    font.kind = w->fontMincho ? FaceKind::MINCHO : FaceKind::GOTHIC;
+    if (w->fontPixels > 0) font.pixels = w->fontPixels;
+    return font;
+}
+
 DWORD ButtonType(const Window* w) { return w->style & BS_TYPEMASK; }
 
-bool IsButton(const Window* w) {
-    std::string c = w->className;
-    for (char& ch : c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return c == "BUTTON";
+bool IsButton(const Window* w) { return Upper(w->className.c_str()) == "BUTTON"; }
+
+bool IsPushButton(const Window* w) {
+    return w && IsButton(w) && (ButtonType(w) == BS_PUSHBUTTON || ButtonType(w) == BS_DEFPUSHBUTTON);
 }
+
+bool IsAutoRadio(const Window* w) { return IsButton(w) && ButtonType(w) == BS_AUTORADIOBUTTON; }
 
 // The button that holds the mouse between a press and its release.
 Window*& Captured() {
@@ -223,8 +222,7 @@ void CheckInGroup(Window* button) {
     auto last = at + 1;
     while (last != siblings.end() && !((*last)->style & WS_GROUP)) ++last;
     for (auto it = first; it != last; ++it)
-        if (*it != button && IsButton(*it) && ButtonType(*it) == BS_AUTORADIOBUTTON && (*it)->checked)
-            Send(*it, BM_SETCHECK, BST_UNCHECKED, 0);
+        if (*it != button && IsAutoRadio(*it) && (*it)->checked) Send(*it, BM_SETCHECK, BST_UNCHECKED, 0);
     Send(button, BM_SETCHECK, BST_CHECKED, 0);
 }
 

@@ -4,14 +4,21 @@
 // and the SDL driver show the same pixels.
 #pragma once
 
+#include "platform/host/core/font.h"
 #include "platform/host/core/window.h"
 
 namespace host::detail {
+
+// The font a control's text is drawn in: its dialog template's.
+TextFont FontOf(const Window* w);
 
 // BS_PUSHBUTTON, BS_AUTORADIOBUTTON, ... of a button's style.
 DWORD ButtonType(const Window* w);
 // True for a control of the BUTTON class.
 bool IsButton(const Window* w);
+// A push or default push button; false for null.
+bool IsPushButton(const Window* w);
+bool IsAutoRadio(const Window* w);
 // The button that holds the mouse between a press and its release.
 Window*& Captured();
 bool Contains(const RECT& r, int x, int y);

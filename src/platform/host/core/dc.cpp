@@ -3,6 +3,7 @@
 // counts tests read of what is still held.
 #include "platform/host/core/dc.h"
 
+#include "platform/host/core/names.h"
 #include "platform/host/core/palette.h"
 #include "platform/host/core/state.h"
 #include "platform/host/core/window.h"

@@ -96,10 +96,6 @@ bool IsInside(const Window* w, const Window* dialog) {
     return false;
 }
 
-bool IsPushButton(const Window* w) {
-    return w && IsButton(w) && (ButtonType(w) == BS_PUSHBUTTON || ButtonType(w) == BS_DEFPUSHBUTTON);
-}
-
 // Enter chooses the focused push button, else the default push button (IDOK if none).
 Window* EnterTarget(Window* dialog) {
     Window* focus = S().focus;
@@ -112,8 +108,6 @@ Window* EnterTarget(Window* dialog) {
 void SendCommand(Window* dialog, int id, Window* control) {
     Send(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(ToHandle(control)));
 }
-
-bool IsAutoRadio(const Window* w) { return IsButton(w) && ButtonType(w) == BS_AUTORADIOBUTTON; }
 
 // Controls the keyboard can reach: push buttons and auto radio buttons.
 bool TakesFocus(const Window* w) {

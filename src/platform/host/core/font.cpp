@@ -42,6 +42,15 @@ FontBackend& Fonts() {
 #endif
 }
 
+uint32_t Mix(uint32_t ink, uint32_t paper, unsigned alpha) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const unsigned a = (ink >> shift) & 0xFF, b = (paper >> shift) & 0xFF;
+        out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 TextFont FontOfTemplate(const std::string& typeface, int pointSize) {
@@ -69,5 +78,23 @@ namespace host {
 bool OpenDialogFonts(std::string* problem) { return detail::OpenFonts(problem); }
 
 void SetFontBackend(FontBackend* backend) { detail::Installed() = backend; }
+
+void PutCoverage(const Pixels& into, const uint8_t* coverage, int step, int pitch, int width, int height, int x, int y,
+                 uint32_t color, const RECT& clip) {
+    const int left = std::max<int>({0, static_cast<int>(clip.left), x});
+    const int top = std::max<int>({0, static_cast<int>(clip.top), y});
+    const int right = std::min<int>({into.width, static_cast<int>(clip.right), x + width});
+    const int bottom = std::min<int>({into.height, static_cast<int>(clip.bottom), y + height});
+    for (int py = top; py < bottom; ++py) {
+        const uint8_t* row = coverage + static_cast<size_t>(py - y) * pitch;
+        for (int px = left; px < right; ++px) {
+            const unsigned alpha = row[static_cast<size_t>(px - x) * step];
+            if (alpha == 0) continue;
+            const size_t at = static_cast<size_t>(py) * into.width + px;
+            into.pixels[at] = detail::Mix(color, into.pixels[at], alpha);
+            if (into.drawn) into.drawn[at] = 1;
+        }
+    }
+}
 
 }  // namespace host

@@ -61,7 +61,7 @@ void SetWorkArea(const RECT& area, UINT message) {
     // Taken first: a window procedure may make or destroy windows meanwhile.
     std::vector<HWND> topLevel;
     for (auto& w : S().windows)
-        if (!w->parent) topLevel.push_back(ToHandle(w.get()));
+        if (IsTopLevel(w.get())) topLevel.push_back(ToHandle(w.get()));
     for (HWND hwnd : topLevel)
         if (Window* w = detail::FromHandle(hwnd)) Send(w, message, wParam, lParam);
 }

@@ -10,9 +10,8 @@
 namespace host::detail {
 
 std::string OwnPath() {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string path = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string("/velmora.exe");
+    std::string path = host::ProgramFile();
+    if (path.empty()) path = "/velmora.exe";
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;
@@ -23,6 +22,12 @@ std::string OwnPath() {
 using namespace host::detail;
 
 namespace host {
+
+std::string ProgramFile() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
 
 void SetCommandLine(const std::string& line) { S().commandLine = line; }
 void SetModulePath(const std::string& path) { S().modulePath = path; }

@@ -2,13 +2,13 @@
 // that the resource compiler makes from the program's resource script.
 #include "platform/host/core/resources.h"
 
+#include "platform/host/core/names.h"
 #include "platform/host/core/state.h"
 #include "platform/host/host.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace host::detail {
@@ -42,11 +42,6 @@ Resources& R() {
     return r;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 ResName FromArg(LPCSTR p) {
     ResName n;
     if (IS_INTRESOURCE(p)) {
@@ -78,7 +73,7 @@ bool ReadName(const std::vector<uint8_t>& b, size_t& at, size_t end, ResName& ou
         const uint16_t c = U16(b, at);
         at += 2;
         if (c == 0) {
-            out.text = Upper(s);
+            out.text = Upper(s.c_str());
             return true;
         }
         s.push_back(c < 0x80 ? static_cast<char>(c) : '?');

@@ -5,19 +5,13 @@
 #include "platform/host/core/controls.h"
 #include "platform/host/core/dc.h"
 #include "platform/host/core/message_queue.h"
+#include "platform/host/core/names.h"
 #include "platform/host/core/state.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace host::detail {
-
-std::string Upper(const char* s) {
-    std::string u(s ? s : "");
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
 
 bool IsTopLevel(const Window* w) { return !(w->style & WS_CHILD); }
 
@@ -214,14 +208,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->height = width == CW_USEDEFAULT ? 480 : height;
     s.windows.push_back(std::move(owned));
     SyncScreen(w);
-    if (!s.mainWindow && !(style & WS_CHILD)) s.mainWindow = w;
+    if (!s.mainWindow && IsTopLevel(w)) s.mainWindow = w;
 
     Send(w, WM_CREATE, 0, 0);
     if (style & WS_VISIBLE) {
         w->visible = true;
         Invalidate(w);
         Changed(w);
-        if (!(style & WS_CHILD)) Activate(w);
+        if (IsTopLevel(w)) Activate(w);
     }
     return ToHandle(w);
 }

@@ -51,8 +51,7 @@ struct Window {
 Window* FromHandle(HWND window);  // null when not a live window
 inline HWND ToHandle(Window* w) { return reinterpret_cast<HWND>(w); }
 
-// Class names are compared without case, as the system compares them.
-std::string Upper(const char* s);
+// Not a child: a window with a frame of its own, placed on the screen.
 bool IsTopLevel(const Window* w);
 
 // Client-area origin of a window in screen coordinates.

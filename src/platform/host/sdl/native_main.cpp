@@ -5,7 +5,6 @@
 #include "platform/host/host.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +19,8 @@ extern "C" const unsigned char velmora_resources_end[];
 namespace {
 
 std::string ProgramFolder() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    path[n] = '\0';
-    std::string p(path);
+    const std::string p = host::ProgramFile();
+    if (p.empty()) return ".";
     const size_t slash = p.rfind('/');
     return slash == std::string::npos ? "." : p.substr(0, slash ? slash : 1);
 }

@@ -2,6 +2,7 @@
 
 #include "display_choice.h"
 #include "platform/host/host.h"
+#include "platform/scale.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,15 +18,11 @@
 namespace host::sdl {
 
 int FittingScale(int usableWidth, int usableHeight) {
-    int scale = 1;
-    while (scale < MAX_SCALE && CLIENT_W * (scale + 1) <= usableWidth && CLIENT_H * (scale + 1) <= usableHeight)
-        ++scale;
-    return scale;
+    return LargestScale(CLIENT_W, CLIENT_H, usableWidth, usableHeight, 1, MAX_SCALE);
 }
 
 Placement PlaceClient(int outputWidth, int outputHeight, bool fullscreen, int windowedScale) {
-    int fit = 1;
-    while (CLIENT_W * (fit + 1) <= outputWidth && CLIENT_H * (fit + 1) <= outputHeight) ++fit;
+    const int fit = LargestScale(CLIENT_W, CLIENT_H, outputWidth, outputHeight, 1, INT32_MAX);
     Placement p;
     p.scale = fullscreen ? fit : std::min(fit, std::max(1, windowedScale));
     p.x = (outputWidth - CLIENT_W * p.scale) / 2;
@@ -46,8 +44,6 @@ LANGID UiLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
 }
 
 namespace {
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 WPARAM VirtualKey(SDL_Keycode k) {
     switch (k) {
@@ -400,7 +396,7 @@ void Driver::HandleMouse(int x, int y, UINT message) {
     InjectMouse(ToClient(PlaceClient(ow, oh, m_fullscreen, m_scale), px, py), message);
 }
 
-POINT ToClient(const Placement& p, int x, int y) { return {FloorDiv(x - p.x, p.scale), FloorDiv(y - p.y, p.scale)}; }
+POINT ToClient(const Placement& p, int x, int y) { return {DivideDown(x - p.x, p.scale), DivideDown(y - p.y, p.scale)}; }
 
 // The largest scale whose window, with the frame the window manager gives
 // it, fits the usable area of the display the window is on now: worked out

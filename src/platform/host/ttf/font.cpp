@@ -135,15 +135,6 @@ TextSize Measure(const TextFont& font, const std::string& text) {
     return size;
 }
 
-uint32_t Mix(uint32_t ink, uint32_t paper, unsigned alpha) {
-    uint32_t out = 0;
-    for (int shift : {16, 8, 0}) {
-        const unsigned a = (ink >> shift) & 0xFF, b = (paper >> shift) & 0xFF;
-        out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-}
-
 void Draw(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
           const RECT& clip) {
     TTF_Font* f = FontFor(font);
@@ -152,21 +143,11 @@ void Draw(const Pixels& into, const TextFont& font, const std::string& text, int
                            255};
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, text.c_str(), ink);
     if (!glyphs) return;
-    const int left = std::max<int>({0, static_cast<int>(clip.left), x});
-    const int top = std::max<int>({0, static_cast<int>(clip.top), y});
-    const int right = std::min<int>({into.width, static_cast<int>(clip.right), x + glyphs->w});
-    const int bottom = std::min<int>({into.height, static_cast<int>(clip.bottom), y + glyphs->h});
+    // ARGB8888: the alpha is the high byte of each 32-bit pixel.
+    constexpr int ALPHA_BYTE = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
     SDL_LockSurface(glyphs);
-    for (int py = top; py < bottom; ++py) {
-        const auto* row = static_cast<const Uint8*>(glyphs->pixels) + static_cast<size_t>(py - y) * glyphs->pitch;
-        for (int px = left; px < right; ++px) {
-            const unsigned alpha = reinterpret_cast<const Uint32*>(row)[px - x] >> 24;  // ARGB
-            if (alpha == 0) continue;
-            const size_t at = static_cast<size_t>(py) * into.width + px;
-            into.pixels[at] = Mix(color, into.pixels[at], alpha);
-            if (into.drawn) into.drawn[at] = 1;
-        }
-    }
+    PutCoverage(into, static_cast<const uint8_t*>(glyphs->pixels) + ALPHA_BYTE, 4, glyphs->pitch, glyphs->w, glyphs->h,
+                x, y, color, clip);
     SDL_UnlockSurface(glyphs);
     SDL_FreeSurface(glyphs);
 }

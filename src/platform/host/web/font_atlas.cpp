@@ -14,15 +14,6 @@ GlyphAtlas g_atlas;
 bool g_loaded = false;
 int g_missing = 0;
 
-uint32_t Mix(uint32_t ink, uint32_t paper, unsigned alpha) {
-    uint32_t out = 0;
-    for (int shift : {16, 8, 0}) {
-        const unsigned a = (ink >> shift) & 0xFF, b = (paper >> shift) & 0xFF;
-        out |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-}
-
 const AtlasText* Lookup(const TextFont& font, const std::string& text) {
     const AtlasText* e = g_atlas.Find(font, text);
     if (!e) {
@@ -58,19 +49,7 @@ public:
         if (text.empty()) return;
         const AtlasText* e = Lookup(font, text);
         if (!e) return;
-        const int ox = x + e->left, oy = y + e->top;
-        const int left = std::max<int>({0, static_cast<int>(clip.left), ox});
-        const int top = std::max<int>({0, static_cast<int>(clip.top), oy});
-        const int right = std::min<int>({into.width, static_cast<int>(clip.right), ox + e->width});
-        const int bottom = std::min<int>({into.height, static_cast<int>(clip.bottom), oy + e->height});
-        for (int py = top; py < bottom; ++py)
-            for (int px = left; px < right; ++px) {
-                const unsigned alpha = e->alpha[static_cast<size_t>(py - oy) * e->width + (px - ox)];
-                if (alpha == 0) continue;
-                const size_t at = static_cast<size_t>(py) * into.width + px;
-                into.pixels[at] = Mix(color, into.pixels[at], alpha);
-                if (into.drawn) into.drawn[at] = 1;
-            }
+        PutCoverage(into, e->alpha.data(), 1, e->width, e->width, e->height, x + e->left, y + e->top, color, clip);
     }
 
     void Close() override {}

@@ -6,7 +6,7 @@
 //   velmora_glyphs <velmora.res> <glyphs.bin>
 #include "glyph_atlas.h"
 
-#include "platform/host/core/window.h"
+#include "platform/host/core/controls.h"
 #include "platform/host/host.h"
 #include "resource.h"
 
@@ -18,13 +18,6 @@ using namespace host::detail;
 namespace {
 
 INT_PTR CALLBACK Opened(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-TextFont ControlFont(const Window* w) {
-    TextFont font;
-    font.kind = w->fontMincho ? FaceKind::MINCHO : FaceKind::GOTHIC;
-    if (w->fontPixels > 0) font.pixels = w->fontPixels;
-    return font;
-}
 
 void Record(GlyphAtlas& atlas, const TextFont& font, const std::string& text) {
     if (atlas.Find(font, text)) return;
@@ -62,8 +55,8 @@ void RecordWindow(GlyphAtlas& atlas, const Window* dialog) {
         Record(atlas, caption, dialog->title);
     }
     for (const Window* c : dialog->children) {
-        Record(atlas, ControlFont(c), "");  // an empty text still has the font's height
-        Record(atlas, ControlFont(c), c->title);
+        Record(atlas, FontOf(c), "");  // an empty text still has the font's height
+        Record(atlas, FontOf(c), c->title);
     }
 }
 
