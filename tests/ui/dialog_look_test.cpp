@@ -298,6 +298,54 @@ TEST_F(DialogLook, TheDefaultFrameAndTheFocusMarkFollowTheFocus) {
     EXPECT_FALSE(seen[2].exitDefault || seen[2].startFocus || seen[2].exitFocus);
 }
 
+// The dotted mark of a focused radio button frames its label from outside:
+// no pixel of the text changes, in either language, for every choice.
+TEST_F(DialogLook, TheFocusMarkOfARadioButtonLeavesItsLabelUntouched) {
+    NEEDS_GLYPHS();
+    for (const LANGID language : {LANGID(0x0411), LANGID(0x0409)}) {
+        host::SetUiLanguage(language);
+        std::vector<int> ids;
+        for (const auto& group : RADIO_GROUPS) ids.insert(ids.end(), group.begin(), group.end());
+        std::vector<std::vector<uint32_t>> plain, focused;
+        auto screen = [](HWND control) {
+            const int w = host::ScreenWidth(control), h = host::ScreenHeight(control);
+            return std::vector<uint32_t>(host::ScreenPixels(control), host::ScreenPixels(control) + w * h);
+        };
+        std::vector<Step> script = {[](HWND) {},
+                                    [&](HWND d) {
+                                        for (int id : ids) plain.push_back(screen(GetDlgItem(d, id)));
+                                        SetFocus(GetDlgItem(d, ids[0]));
+                                    }};
+        for (size_t i = 0; i < ids.size(); ++i)
+            script.push_back([&, i](HWND d) {
+                focused.push_back(screen(GetDlgItem(d, ids[i])));
+                if (i + 1 < ids.size())
+                    SetFocus(GetDlgItem(d, ids[i + 1]));
+                else
+                    host::PressKey(d, VK_ESCAPE);
+            });
+        Drive(script);
+        RunSettingsDialog(g_hWnd);
+        ASSERT_EQ(focused.size(), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", control " + std::to_string(ids[i]));
+            ASSERT_EQ(plain[i].size(), focused[i].size());
+            int text = 0, covered = 0, marked = 0;
+            for (size_t at = 0; at < plain[i].size(); ++at) {
+                if (plain[i][at] != FACE) {
+                    ++text;
+                    covered += focused[i][at] != plain[i][at];
+                } else {
+                    marked += focused[i][at] != FACE;
+                }
+            }
+            EXPECT_GT(text, 0);
+            EXPECT_GT(marked, 0) << "no focus mark";
+            EXPECT_EQ(covered, 0) << "pixels of the label drawn over";
+        }
+    }
+}
+
 TEST_F(DialogLook, TabAndShiftTabFollowTheTemplateLandingOnEachGroupsChoice) {
     // Each step records the focus the one before left, then presses Tab (six
     // times) or Shift+Tab (six times).

@@ -99,8 +99,10 @@ void PaintRadioButton(Window* w) {
     DrawText(c, font, w->title, x, y, TEXT, ClientRect(w));
     if (!HasFocus(w)) return;
     if (!w->title.empty()) {
-        c.Dotted(x - 1, std::max(0, y), std::min(w->screenW, x + size.width + 1), std::min(w->screenH, y + size.height),
-                 DARK);
+        // Round the text's line from outside: the glyphs of a Japanese face
+        // reach its first and last rows, and dots drawn there cut their strokes.
+        c.Dotted(x - 1, std::max(0, y - 1), std::min(w->screenW, x + size.width + 1),
+                 std::min(w->screenH, y + size.height + 1), DARK);
         return;
     }
     // No text to frame: the mark goes round the box, where the circle leaves room.
