@@ -12,12 +12,7 @@ cmake --build build/package --target package
 ls -l build/package/Velmora-*-win64.zip build/package/Velmora-*-win64.exe
 
 # The web build's site folder as a ZIP, for any static web host.
-tools/install-deps.sh web
-cmake -S . -B build/package-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF >/dev/null
-ninja -C build/package-native velmora_glyph_atlas
-cmake -S . -B build/package-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVELMORA_BUILD_TESTS=OFF -DVELMORA_NATIVE_BUILD="$PWD/build/package-native" >/dev/null
-ninja -C build/package-web velmora_site
+tools/web-site.sh build/package
 version=$(sed -nE 's/^project\(Velmora VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 web_zip=$PWD/build/package/Velmora-$version-web.zip
 rm -rf build/package-web/Velmora-web "$web_zip"

@@ -23,12 +23,7 @@ esac
 # The site on a free port of this machine only; the address is printed and
 # opened where a desktop browser is at hand. Ctrl+C ends the server.
 if [ "${1:-}" = "--web" ]; then
-  tools/install-deps.sh web
-  cmake -S . -B build/play-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF >/dev/null
-  ninja -C build/play-native velmora_glyph_atlas
-  cmake -S . -B build/play-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_NATIVE_BUILD="$PWD/build/play-native" >/dev/null
-  ninja -C build/play-web velmora_site
+  tools/web-site.sh build/play
   node tools/web-serve.mjs build/play-web/site | while read -r line; do
     echo "Velmora is served at $line"
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xdg-open >/dev/null 2>&1; then
