@@ -1,11 +1,12 @@
 // A player's match in Debian's headless Chromium, with the mouse and with a
 // finger: the settings chosen in the menu, the mallet on the pointer, a goal,
-// the next round, the result, Escape to the menu and EXIT.
+// the next round, the result, Escape to the menu and EXIT. And play stopping
+// while the page is out of sight.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  START_BUTTON, answered, launch, openPage, pointers, serve, showsMenu, showsSprite, spriteFrames, toMenu,
-  untilScreen,
+  START_BUTTON, answered, canvasPixels, launch, openPage, pointers, serve, showsMenu, showsSprite, spriteFrames,
+  toMenu, untilScreen,
 } from './lib.mjs';
 
 const FRAMES = spriteFrames();
@@ -27,6 +28,10 @@ const MENU_EXIT = [419, 225];
 // to STROKE scores off the right wall; in the next round, served to the
 // opponent, the mallet held at the top of its half under HOLD meets the puck
 // the opponent pushes down and sends it into the goal.
+// The mallet comes ever nearer to the pointer: its centre reaches the
+// pointer's pixel coming from the right and from below, and stays a fraction
+// short of it, one pixel off, from the left or from above. It starts at
+// (170, 389).
 const PLACE = [142, 380];
 const STROKE = [150, 195];
 const HOLD = [192, 60];
@@ -96,4 +101,54 @@ describe('a match', () => {
       }
     });
   }
+});
+
+describe('out of sight', () => {
+  // Two places of the player's half, away from the puck at its serve, each up
+  // and left of the one before (see PLACE).
+  const HERE = [150, 380];
+  const THERE = [80, 300];
+
+  // Runs an action that the page hears of in its own time (a change of the
+  // window), then waits for the program's answer to what it heard. The page
+  // is asked again and again: a hidden page runs no animation frames, by
+  // which the browser's own waits would ask.
+  async function heard(page, action) {
+    const before = await page.evaluate(() => window.velmora.posted);
+    await action();
+    const answered = (n) => window.velmora.posted > n && window.velmora.handled >= window.velmora.posted;
+    while (!(await page.evaluate(answered, before)));
+  }
+
+  it('a running rally stops while the window is minimised and goes on once it is restored', async () => {
+    const page = await openPage(browser, server.url);
+    const cdp = await page.createCDPSession();
+    const { windowId } = await cdp.send('Browser.getWindowForTarget');
+    const windowState = (state) => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: state } });
+    const pointer = pointers.mouse;
+    try {
+      await toMenu(page, pointer);
+      await answered(page, () => page.keyboard.press('Enter'));
+      await startRally(page, pointer);
+      await pointer.move(page, HERE);
+      await untilScreen(page, 'the mallet at the pointer', showsAt(MALLET, HERE[0] - 16, HERE[1] - 16), 100);
+      assert.equal(await page.evaluate(() => window.velmora.idle), false, 'a running rally waits for no frame');
+
+      await heard(page, () => windowState('minimized'));
+      assert.deepEqual(await page.evaluate(() => [document.hidden, document.hasFocus()]), [true, false]);
+      assert.equal(await page.evaluate(() => window.velmora.idle), true, 'frames still come without the focus');
+      const still = await canvasPixels(page);
+      await heard(page, () => pointer.move(page, THERE));
+      assert.equal(await page.evaluate(() => window.velmora.idle), true, 'the pointer brought frames back');
+      assert.deepEqual(await canvasPixels(page), still, 'the picture moved without the focus');
+
+      await heard(page, () => windowState('normal'));
+      assert.equal(await page.evaluate(() => window.velmora.idle), false, 'no frames with the window restored');
+      // (Minimised, the page has no size: where the pointer went then is no place of the picture.)
+      await pointer.move(page, THERE);
+      await untilScreen(page, 'the mallet following the pointer again', showsAt(MALLET, THERE[0] - 16, THERE[1] - 16), 100);
+    } finally {
+      await page.close();
+    }
+  });
 });

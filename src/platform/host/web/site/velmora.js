@@ -28,6 +28,7 @@
     waits: 0, // waits of the program that ended: its frames and its answers to input
     posted: 0, // input events given to the program
     handled: 0, // of those, how many it had taken when it last began to wait with none left
+    idle: false, // the program waits for input with no time set: no frame is due
     firstFrameAt: 0,
     onFrame: null, // called with the time of each picture (the figures' benchmark)
     audio: null,
@@ -158,6 +159,7 @@
     // Input reaches the program only while it waits, so a wait begun with
     // nothing queued follows the program's answer to all of it.
     if (!events.length) velmora.handled = velmora.posted;
+    velmora.idle = ms < 0;
     return new Promise((resolve) => {
       const w = {
         ms,
@@ -166,6 +168,7 @@
         finish() {
           if (waiter !== w) return;
           waiter = null;
+          velmora.idle = false;
           clearTimeout(pendingTimer);
           ++velmora.waits;
           resolve();
