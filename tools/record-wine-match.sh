@@ -9,6 +9,13 @@ set -u
 cd "$(dirname "$0")/.."
 exe=$(realpath "$1")
 out=$(realpath -m "$2")
+# The last picture of the match shows the rink of its last round: a program
+# without the round files beside it would record a picture no complete
+# program plays back to.
+for round_file in data/data*.dat; do
+  cmp -s "$round_file" "$(dirname "$exe")/$(basename "$round_file")" ||
+    { echo "FAIL: $(basename "$round_file") is not beside $exe: build the whole program (ninja -C build/win)" >&2; exit 1; }
+done
 # shellcheck source=tools/wine-env.sh
 . tools/wine-env.sh "$PWD/build/wine-prefix"
 export VELMORA_WINE_LANG=ja_JP.UTF-8

@@ -201,8 +201,9 @@ void EndMatchRecord() {
         WriteTrace(s_nextFrame, s_trace.Value(), picture);
         // Played to its end in another build or version, a replay that comes
         // out differently shows that the two do not play the same game. The
-        // picture is compared only in the build that recorded it: the Windows
-        // and the native builds' last frames still differ.
+        // last picture also shows the round files beside the program, which
+        // are no part of the match: the checks of the builds compare it, the
+        // player is not warned about it.
         if (s_nextFrame == g_playback.Frames() && s_trace.Value() != g_playback.TraceHash())
             MessageBoxA(g_hWnd, "This replay played differently from the match that was recorded.", "Velmora",
                         MB_OK | MB_ICONWARNING);

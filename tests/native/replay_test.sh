@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The native program plays the match recorded under Wine: straight into the
-# match, to the trace the recording wrote, then the menu; EXIT ends it.
+# match, to the trace and last picture the recording wrote, then the menu;
+# EXIT ends it.
 #   replay_test.sh PROGRAM REPLAY EXPECTED-TRACE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -24,8 +25,8 @@ for _ in $(seq 1 1800); do
   sleep 0.1
 done
 [ -s "$OUT/trace.txt" ] || fail "the replay did not end"
-diff <(head -n 2 "$3") <(head -n 2 "$OUT/trace.txt") >/dev/null || fail "the replay played differently: $(cat "$OUT/trace.txt")"
-echo "ok: the recorded match played to its trace: $(tr '\n' ' ' <"$OUT/trace.txt")"
+diff "$3" "$OUT/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$OUT/trace.txt")"
+echo "ok: the recorded match played to its trace and last picture: $(tr '\n' ' ' <"$OUT/trace.txt")"
 for _ in $(seq 1 30); do menu_shows "$OUT" && break; sleep 0.3; done
 menu_shows "$OUT" || fail "no menu after the replay"
 exit_by_menu "after the replay"

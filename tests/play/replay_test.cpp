@@ -162,17 +162,17 @@ TEST(Replay, TheMatchRecordedUnderWinePlaysToItsTraceHash) {
     EXPECT_GT(played.hits, 0);
     EXPECT_GE(played.goals, 2);
     EXPECT_GE(played.rounds, 2);
-    // The frames and the trace; the Windows build's last picture is not yet this one's.
-    const auto framesAndTrace = [](const std::string& text) { return text.substr(0, text.find("picture")); };
+    // The frames, the trace and the last picture, as the Windows program recorded them.
     char expected[128];
-    std::snprintf(expected, sizeof expected, "frames %u\ntrace %016llx\n", g_playback.Frames(),
-                  static_cast<unsigned long long>(g_playback.TraceHash()));
-    EXPECT_EQ(framesAndTrace(ReadText(trace)), expected);
-    EXPECT_EQ(framesAndTrace(ReadText(trace)), framesAndTrace(REPLAY_FIXTURE_TRACE));
+    std::snprintf(expected, sizeof expected, "frames %u\ntrace %016llx\npicture %016llx\n", g_playback.Frames(),
+                  static_cast<unsigned long long>(g_playback.TraceHash()),
+                  static_cast<unsigned long long>(g_playback.PictureHash()));
+    EXPECT_EQ(ReadText(trace), expected);
+    EXPECT_EQ(ReadText(trace), REPLAY_FIXTURE_TRACE);
     // A machine without a sound device plays the same match.
     const Played silent = PlayBack(std::string("--replay \"") + REPLAY_FIXTURE + "\" --trace " + trace, false);
     EXPECT_EQ(silent.hits, played.hits);
-    EXPECT_EQ(framesAndTrace(ReadText(trace)), framesAndTrace(REPLAY_FIXTURE_TRACE));
+    EXPECT_EQ(ReadText(trace), REPLAY_FIXTURE_TRACE);
     std::remove(trace.c_str());
 }
 

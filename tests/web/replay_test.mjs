@@ -1,7 +1,7 @@
 // Replays in the browser: the match recorded from the Windows program plays
-// from ?replay= to the trace every other build plays it to, and a match played
-// in the page is kept in local storage and, dropped on the page, plays again
-// to the trace it was recorded with.
+// from ?replay= to the trace and last picture every other build plays it to,
+// and a match played in the page is kept in local storage and, dropped on the
+// page, plays again to the trace and last picture it was recorded with.
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,16 +11,16 @@ import { SITE, answered, launch, nextFrames, openPage, serve, toMenu, pointers }
 
 const SOURCE = new URL('../..', import.meta.url).pathname;
 const FIXTURE = join(SOURCE, 'tests/play/replays/wine-match.vrp');
-// Its frames and trace hash, as the recording wrote them.
-const [FRAMES, TRACE] = readFileSync(join(SOURCE, 'tests/play/replays/wine-match.trace'), 'utf8').split('\n');
+// Its frames, trace hash and last picture's hash, as the recording wrote them.
+const RECORDED = readFileSync(join(SOURCE, 'tests/play/replays/wine-match.trace'), 'utf8');
 const LAST_MATCH = 'velmora:data/Velmora/last-match.vrp';
 
-// The trace the program writes at a match's end (with ?trace), as lines.
+// The trace the program writes at a match's end (with ?trace).
 async function matchTrace(page) {
   await page.waitForFunction(() => window.velmora.readFile('trace.txt') !== null || window.velmora.state !== 'running');
   const trace = await page.evaluate(() => window.velmora.readFile('trace.txt'));
   assert.ok(trace, `no trace: the page is ${await page.evaluate(() => window.velmora.state)}\n${page.logs.join('\n')}`);
-  return trace.split('\n');
+  return trace;
 }
 
 // Drops a file on the canvas, as a player drags one from the desktop, and
@@ -61,11 +61,10 @@ after(async () => {
 });
 
 describe('replays', () => {
-  it('plays the match recorded under Windows to the same trace', async () => {
+  it('plays the match recorded under Windows to the same trace and last picture', async () => {
     const page = await openPage(browser, `${server.url}?replay=replays/wine-match.vrp&trace`);
     try {
-      const [frames, trace] = await matchTrace(page);
-      assert.deepEqual([frames, trace], [FRAMES, TRACE]);
+      assert.equal(await matchTrace(page), RECORDED);
     } finally {
       await page.close();
     }
@@ -82,17 +81,20 @@ describe('replays', () => {
         await nextFrames(page, 5);
       }
       await answered(page, () => page.keyboard.press('Escape'));
-      const [frames, trace] = await matchTrace(page);
+      const recorded = await matchTrace(page);
+      const [frames, trace, picture] = recorded.split('\n');
       const kept = await page.evaluate((key) => localStorage.getItem(key), LAST_MATCH);
       assert.ok(kept, 'no replay in local storage');
       const bytes = Buffer.from(kept, 'base64');
       assert.equal(bytes.toString('latin1', 0, 8), 'VLMRPLAY');
       assert.equal(`frames ${bytes.readUInt32LE(16)}`, frames);
       assert.equal(bytes.length, 40 + 9 * bytes.readUInt32LE(16));
-      assert.equal(`trace ${bytes.readBigUInt64LE(24).toString(16).padStart(16, '0')}`, trace);
+      const hex = (at) => bytes.readBigUInt64LE(at).toString(16).padStart(16, '0');
+      assert.equal(`trace ${hex(24)}`, trace);
+      assert.equal(`picture ${hex(32)}`, picture);
 
       await drop(page, 'last-match.vrp', bytes);
-      assert.deepEqual((await matchTrace(page)).slice(0, 2), [frames, trace]);
+      assert.equal(await matchTrace(page), recorded);
     } finally {
       await page.close();
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program plays the match it recorded: straight into the match,
-# to the frames and trace the recording wrote, then the menu; EXIT ends it.
+# to the frames, trace and last picture the recording wrote, then the menu;
+# EXIT ends it.
 #   replay_test.sh EXE REPLAY EXPECTED-TRACE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -14,8 +15,8 @@ for _ in $(seq 1 1800); do
   sleep 0.1
 done
 [ -s "$out/trace.txt" ] || fail "the replay did not end"
-diff <(head -n 2 "$3") <(head -n 2 "$out/trace.txt") >/dev/null || fail "the replay played differently: $(cat "$out/trace.txt")"
-echo "ok: the recorded match played to its trace: $(tr '\n' ' ' <"$out/trace.txt")"
+diff "$3" "$out/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$out/trace.txt")"
+echo "ok: the recorded match played to its trace and last picture: $(tr '\n' ' ' <"$out/trace.txt")"
 menu=$(wait_window "$MENU_TITLE" 15) || fail "no menu after the replay"
 sleep 1.5
 exit_by_menu "$MENU_TITLE" "$menu"
