@@ -42,23 +42,23 @@ bool InRange(uint8_t value, int32_t count) { return value < count; }
 const char* ReplayErrorText(ReplayError error) {
     switch (error) {
     case REPLAY_OK:
-        return "the replay was read";
+        return "The replay was read";
     case REPLAY_NOT_A_REPLAY:
-        return "the file is not a Velmora replay";
+        return "The file is not a Velmora replay";
     case REPLAY_NEWER_VERSION:
-        return "the replay was made by a newer version of Velmora";
+        return "The replay was made by a newer version of Velmora";
     case REPLAY_BAD_HEADER:
-        return "the replay's settings are damaged";
+        return "The replay's settings are damaged";
     case REPLAY_TOO_LONG:
-        return "the replay is longer than Velmora plays";
+        return "The replay is longer than Velmora plays";
     case REPLAY_TRUNCATED:
-        return "the replay is cut short";
+        return "The replay is cut short";
     case REPLAY_EXTRA_BYTES:
-        return "the replay has bytes after its last frame";
+        return "The replay has bytes after its last frame";
     case REPLAY_BAD_FRAME:
-        return "a frame of the replay is damaged";
+        return "A frame of the replay is damaged";
     }
-    return "the replay cannot be read";
+    return "The replay cannot be read";
 }
 
 void CReplay::Begin(const ReplaySettings& settings) {

@@ -49,7 +49,8 @@ enum ReplayError {
     REPLAY_BAD_FRAME,
 };
 
-// What to tell the player about a file refused with this error.
+// What to tell the player about a file refused with this error: a sentence,
+// without its full stop, for the last line of a message.
 const char* ReplayErrorText(ReplayError error);
 
 // One replay, being recorded or loaded for playback, in a fixed buffer.

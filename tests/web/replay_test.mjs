@@ -3,7 +3,7 @@
 // and a match played in the page is kept in local storage and, dropped on the
 // page, plays again to the trace and last picture it was recorded with.
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -51,6 +51,7 @@ before(async () => {
   cpSync(SITE, site, { recursive: true });
   mkdirSync(join(site, 'replays'));
   cpSync(FIXTURE, join(site, 'replays/wine-match.vrp'));
+  writeFileSync(join(site, 'replays/cut.vrp'), readFileSync(FIXTURE).subarray(0, 100));
   server = await serve(site);
   browser = await launch();
 });
@@ -69,6 +70,22 @@ describe('replays', () => {
       await page.close();
     }
   });
+
+  // The program says why on the page's console, as a message box does on Windows.
+  for (const c of [
+    { file: 'replays/missing.vrp', says: /cannot open the replay\s+\/replay\/missing\.vrp/ },
+    { file: 'replays/cut.vrp', says: /cannot play the replay\s+\/replay\/cut\.vrp\s+The replay is cut short\./ },
+  ]) {
+    it(`starts as without a replay from ${c.file}, and says why`, async () => {
+      const page = await openPage(browser, `${server.url}?replay=${c.file}`);
+      try {
+        await toMenu(page, pointers.mouse);
+        assert.match(page.logs.join('\n'), c.says);
+      } finally {
+        await page.close();
+      }
+    });
+  }
 
   it('keeps the last match in local storage, and a dropped replay of it plays it again', async () => {
     const page = await openPage(browser, `${server.url}?trace`);
