@@ -10,6 +10,10 @@ import { SOURCE, answered, launch, openPage, pointers, serve, toMenu } from './l
 const RATE = 22050;
 // A sound cut short fades out over 5 ms.
 const FADE = 0.005 * RATE;
+// Samples are the same when they differ by no more than the rounding of a
+// 32-bit float near 1 (a sound started a hair off its frame differs by 1e-13).
+const ROUNDING = 2 ** -24;
+const same = (a, b) => Math.abs(a - b) <= ROUNDING;
 
 // A mono PCM WAVE file as samples in -1..1 at RATE: a wave at a whole
 // fraction of it holds each sample that many times.
@@ -75,7 +79,7 @@ async function hear(page, count) {
 }
 
 const firstSound = (s, from = 0) => {
-  for (let i = from; i < s.length; ++i) if (s[i] !== 0) return i;
+  for (let i = from; i < s.length; ++i) if (!same(s[i], 0)) return i;
   return s.length;
 };
 
@@ -83,9 +87,9 @@ const firstSound = (s, from = 0) => {
 // begins, for `length` samples.
 function findIn(heard, from, wave, length) {
   for (let at = from; at + length <= heard.length; ++at) {
-    let same = true;
-    for (let i = 0; i < length && same; ++i) same = heard[at + i] === wave[i];
-    if (same) return at;
+    let alike = true;
+    for (let i = 0; i < length && alike; ++i) alike = same(heard[at + i], wave[i]);
+    if (alike) return at;
   }
   return -1;
 }
@@ -120,10 +124,10 @@ it('plays the menu tune and START sample for sample as their waves', async () =>
     // The tune from where the tap first hears it (its beginning, unless the
     // menu opened before the tap did) up to the cut.
     const tuneAt = firstSound(heard);
-    const offset = tune.findIndex((v, i) => v === heard[tuneAt] && tune.slice(i, i + 256).every((w, j) => w === heard[tuneAt + j]));
+    const offset = tune.findIndex((v, i) => same(v, heard[tuneAt]) && tune.slice(i, i + 256).every((w, j) => same(w, heard[tuneAt + j])));
     assert.ok(offset >= 0, 'the tune is not heard as its wave runs');
     let cut = tuneAt;
-    while (cut < heard.length && heard[cut] === tune[offset + cut - tuneAt]) ++cut;
+    while (cut < heard.length && same(heard[cut], tune[offset + cut - tuneAt])) ++cut;
     assert.ok(cut - tuneAt >= RATE, `only ${cut - tuneAt} samples of the tune as the wave has them`);
     // START from its first sample to its last, after the fade (and the
     // silence the audio thread may take to hear of it), then silence.
@@ -135,7 +139,7 @@ it('plays the menu tune and START sample for sample as their waves', async () =>
     let first = true;
     for (let i = cut; i < startAt; ++i) {
       const was = tune[offset + i - tuneAt];
-      if (i - cut > FADE) assert.equal(heard[i], 0, `the tune still sounds ${i - cut} samples after the cut`);
+      if (i - cut > FADE) assert.ok(same(heard[i], 0), `the tune still sounds ${i - cut} samples after the cut`);
       else if (Math.abs(was) > 0.01) {
         const g = heard[i] / was;
         assert.ok(g >= 0 && g <= gain + 1e-6, `the fade's gain ${g} after ${gain}, ${i - cut} samples after the cut`);
@@ -146,7 +150,7 @@ it('plays the menu tune and START sample for sample as their waves', async () =>
     }
     const played = heard.subarray(startAt, startAt + start.length);
     assert.equal(played.length, start.length, 'START is cut short');
-    const differing = played.reduce((n, v, i) => n + (v !== start[i] ? 1 : 0), 0);
+    const differing = played.reduce((n, v, i) => n + (same(v, start[i]) ? 0 : 1), 0);
     assert.equal(differing, 0, 'samples of START differ from its wave');
     assert.equal(firstSound(heard, startAt + start.length), heard.length, 'sound after START ended');
   } finally {

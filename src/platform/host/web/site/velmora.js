@@ -8,6 +8,8 @@
   const HEIGHT = 440;
   // A sound cut short fades out over this long instead of stepping to zero.
   const CUT_RAMP_SECONDS = 0.005;
+  // ... beginning this much after the output buffer still to be heard.
+  const CUT_LEAD_SECONDS = 0.02;
   const REQUIRED = new Set(['velmora.res', 'glyphs.bin']);
 
   const EVENT = { MOVE: 1, DOWN: 2, UP: 3, LEAVE: 4, KEY_DOWN: 5, KEY_UP: 6, FOCUS_LOST: 7, FOCUS_GAINED: 8 };
@@ -249,10 +251,12 @@
   }
 
   // One sound at a time. A sound cut short (stopped, or followed by another)
-  // fades out from now; what it played before stays as it was. The next sound
-  // waits until the fade has ended, told by its source's end: a fade set for
-  // a moment the audio thread has already rendered begins only when that
-  // thread takes it, so no time set here could say when it is over.
+  // fades out, and what it played before stays as it was. The fade is set a
+  // little ahead of the context's clock, by as much as the audio thread may
+  // render before it takes the change (its output buffer, and more on a busy
+  // machine): a fade set for a moment already rendered would begin late, or
+  // step to silence. The next sound waits until the fade has ended, told by
+  // the old source's end, since no time set here can say when that is.
   let fading = null; // the source fading out
   let waiting = null; // the sound to start once it has faded
 
@@ -264,7 +268,7 @@
       waiting = null;
       return;
     }
-    const t = audio.currentTime;
+    const t = audio.currentTime + (audio.baseLatency || 0) + CUT_LEAD_SECONDS;
     entry.gain.gain.setValueAtTime(1, t);
     entry.gain.gain.linearRampToValueAtTime(0, t + CUT_RAMP_SECONDS);
     entry.source.stop(t + CUT_RAMP_SECONDS);
