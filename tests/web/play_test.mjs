@@ -3,9 +3,9 @@
 // the next round, the result, Escape to the menu and EXIT. And play stopping
 // while the page is out of sight.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  START_BUTTON, answered, canvasPixels, launch, openPage, pointers, serve, showsMenu, showsSprite, spriteFrames,
+  START_BUTTON, answered, canvasPixels, openPage, pointers, servedToBrowser, showsMenu, showsSprite, spriteFrames,
   toMenu, untilScreen,
 } from './lib.mjs';
 
@@ -46,16 +46,7 @@ async function startRally(page, pointer) {
   await untilScreen(page, 'the running rally', showsAt(PAUSE_LABEL, 105, 411), 100);
 }
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const session = servedToBrowser();
 
 describe('a match', () => {
   const cases = [
@@ -66,7 +57,7 @@ describe('a match', () => {
   for (const c of cases) {
     it(`is played with the ${c.pointer} from the menu to EXIT`, async () => {
       const pointer = pointers[c.pointer];
-      const page = await openPage(browser, server.url, c.viewport);
+      const page = await openPage(session.browser, session.server.url, c.viewport);
       try {
         await toMenu(page, pointer);
         await answered(page, () => pointer.tap(page, WEAKEST));
@@ -121,7 +112,7 @@ describe('out of sight', () => {
   }
 
   it('a running rally stops while the window is minimised and goes on once it is restored', async () => {
-    const page = await openPage(browser, server.url);
+    const page = await openPage(session.browser, session.server.url);
     const cdp = await page.createCDPSession();
     const { windowId } = await cdp.send('Browser.getWindowForTarget');
     const windowState = (state) => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: state } });

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, it } from 'node:test';
-import { SOURCE, answered, launch, openPage, pointers, serve, toMenu } from './lib.mjs';
+import { it } from 'node:test';
+import { SOURCE, answered, openPage, pointers, servedToBrowser, toMenu } from './lib.mjs';
 
 const RATE = 22050;
 // A sound cut short fades out over 5 ms.
@@ -94,21 +94,12 @@ function findIn(heard, from, wave, length) {
   return -1;
 }
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const session = servedToBrowser();
 
 it('plays the menu tune and START sample for sample as their waves', async () => {
   const tune = readWave('menu.wav');
   const start = readWave('start.wav');
-  const page = await openPage(browser, server.url);
+  const page = await openPage(session.browser, session.server.url);
   try {
     assert.equal(await page.evaluate(() => window.velmora.audio.context.sampleRate), RATE);
     await tapOutput(page);

@@ -4,24 +4,15 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasPixels, launch, locate, nextFrames, openPage,
-  pointers, readPng, serve, toMenu, untilScreen,
+  HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasPixels, locate, nextFrames, openPage,
+  pointers, readPng, serve, servedToBrowser, toMenu, untilScreen,
 } from './lib.mjs';
 
 const HELP_BUTTON = [520, 301];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const session = servedToBrowser();
 
 describe('pictures', () => {
   // The reference frames of the native test build, written by its own test.
@@ -31,7 +22,7 @@ describe('pictures', () => {
   ];
   for (const c of cases) {
     it(`the menu for ${c.language} and the first frame of a match equal the native frames`, async () => {
-      const page = await openPage(browser, server.url, { language: c.language });
+      const page = await openPage(session.browser, session.server.url, { language: c.language });
       try {
         const menu = readPng(join(REFERENCES, c.menu));
         await toMenu(page, pointers.mouse);
@@ -62,12 +53,12 @@ describe('pictures', () => {
 });
 describe('the page', () => {
   it('opens the help page in a new tab from HELP', async () => {
-    const page = await openPage(browser, server.url);
+    const page = await openPage(session.browser, session.server.url);
     try {
       await toMenu(page, pointers.mouse);
       await answered(page, () => page.keyboard.press('Enter'));
       await pointers.mouse.tap(page, HELP_BUTTON);
-      const opened = await browser.waitForTarget((t) => t.url().endsWith('/Velmora.html'), { timeout: 60000 });
+      const opened = await session.browser.waitForTarget((t) => t.url().endsWith('/Velmora.html'), { timeout: 60000 });
       const help = await opened.page();
       await help.waitForFunction(() => document.readyState === 'complete');
       assert.match(await help.title(), /Velmora/);
@@ -82,7 +73,7 @@ describe('the page', () => {
     cpSync(SITE, site, { recursive: true });
     rmSync(join(site, 'data1.dat'));
     const lacking = await serve(site);
-    const page = await openPage(browser, lacking.url);
+    const page = await openPage(session.browser, lacking.url);
     try {
       await toMenu(page, pointers.mouse);
       await answered(page, () => page.keyboard.press('Enter'));
