@@ -21,7 +21,7 @@ constexpr int32_t MIN_DISPLAY_SCALE = 1;
 constexpr int32_t MAX_DISPLAY_SCALE = 4;
 extern int32_t g_displayScale;
 // Where the picture's top-left pixel is in the client area: 0, 0 in the
-// window, centred in the black around it in fullscreen.
+// window, centred in the black around it in fullscreen (the menu follows it).
 extern POINT g_displayOrigin;
 
 extern int32_t g_drawMode;

@@ -5,6 +5,8 @@
 #include "sound/sound.h"
 #include "ui/held_keys.h"
 
+#include <algorithm>
+
 namespace {
 
 // Each row holds one control per choice of its setting. The opponents' rows
@@ -68,17 +70,33 @@ void DrawPortrait(const DRAWITEMSTRUCT& item) {
     DrawImageRegion(f.image, item.hDC, 0, 0, f.width, f.height, f.x, f.y, PortraitScale(item.rcItem, f));
 }
 
+// The template puts the menu's client area at the top-left corner of the
+// owner's; in fullscreen the picture starts further in, and the menu goes with
+// it. Where the picture is cut at the monitor's edges, the corner stays.
+void KeepOverThePicture(HWND dialog, HWND owner) {
+    POINT picture = {std::max<LONG>(g_displayOrigin.x, 0), std::max<LONG>(g_displayOrigin.y, 0)};
+    POINT client = {0, 0};
+    RECT r;
+    if ((picture.x == 0 && picture.y == 0) || !ClientToScreen(owner, &picture) || !ClientToScreen(dialog, &client) ||
+        !GetWindowRect(dialog, &r))
+        return;
+    SetWindowPos(dialog, nullptr, r.left + picture.x - client.x, r.top + picture.y - client.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+}
+
 }  // namespace
 
 INT_PTR RunSettingsDialog(HWND owner) {
     if (g_soundOn != 0) PlaySoundLoop(SE_MENU_MUSIC);
     const CHeldKeyGuard heldKeys;
-    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsDlgProc, 0);
+    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsDlgProc,
+                           reinterpret_cast<LPARAM>(owner));
 }
 
 INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepOverThePicture(dialog, reinterpret_cast<HWND>(lParam));
         CheckCurrentSettings(dialog);
         return TRUE;  // the focus goes to START, the default button
     case WM_COMMAND:

@@ -656,4 +656,43 @@ TEST_F(Scaled, AWindowThatCannotCoverTheMonitorStaysAsItWas) {
     EXPECT_EQ(g_displayScale, 2);
 }
 
+// The menu opened in fullscreen sits on the picture where it sits in the
+// window, its client area on the picture's corner, not left in the black.
+TEST_F(Scaled, TheMenuInFullscreenSitsOnThePictureAsInTheWindow) {
+    struct Case {
+        RECT monitor;
+        POINT by;  // where the menu's client area goes in fullscreen
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, {360, 100}},
+        {{0, 0, 799, 600}, {99, 80}},
+        {{0, 0, 1300, 500}, {350, 30}},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.screen = c.monitor;
+        std::vector<POINT> menus;  // the menu's client area in the main window's
+        StartProgram(settings);
+        host::SetDialogDriver([&menus](HWND dialog, int templateId) {
+            if (templateId != IDD_SETTINGS) return;
+            POINT at = {0, 0};
+            ClientToScreen(dialog, &at);
+            ScreenToClient(g_hWnd, &at);
+            menus.push_back(at);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        for (bool fullscreen : {false, true}) {
+            if (fullscreen) SwitchFullscreen(true);
+            PressEscape();
+            Frames(2);
+        }
+        ASSERT_EQ(menus.size(), 2u) << Text(c.monitor);
+        EXPECT_EQ(menus[0].x, 0) << Text(c.monitor);
+        EXPECT_EQ(menus[0].y, 0) << Text(c.monitor);
+        EXPECT_EQ(menus[1].x, c.by.x) << Text(c.monitor);
+        EXPECT_EQ(menus[1].y, c.by.y) << Text(c.monitor);
+        EXPECT_TRUE(IsFullscreen());
+    }
+}
+
 }  // namespace
