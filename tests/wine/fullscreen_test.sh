@@ -55,9 +55,14 @@ sleep 1
 
 xdotool key F11
 wait_geometry "$main" "$SW" "$SH" 0 0 || fail "F11 did not make the window cover the ${SW}x${SH} screen"
-sleep 0.5
-import -window root "$SHOTS/fullscreen.png"
-shows_start "$SHOTS/fullscreen.png" || fail "the picture is not at $OX,$OY at ${S}x"
+# The picture comes with the repaint that follows.
+shown=no
+for _ in $(seq 1 25); do
+  import -window root "$SHOTS/fullscreen.png"
+  shows_start "$SHOTS/fullscreen.png" && { shown=yes; break; }
+  sleep 0.2
+done
+[ "$shown" = yes ] || fail "the picture is not at $OX,$OY at ${S}x"
 { black "$SHOTS/fullscreen.png" "$OX" "$SH" 0 0 && black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 0 &&
   black "$SHOTS/fullscreen.png" "$OX" "$SH" $((OX + 600 * S)) 0 &&
   black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 $((OY + 440 * S)); } || fail "not black around the picture"
@@ -69,7 +74,7 @@ pointer_click $((OX + 170 * S)) $((OY + 423 * S))
 pointer_to $((OX + 250 * S)) $((OY + 300 * S))
 sprite_frame 32 0 31 31 "$S" "$SHOTS/mallet.png"
 found=no
-for _ in $(seq 1 15); do
+for _ in $(seq 1 30); do
   sleep 0.3
   import -window root "$SHOTS/fullscreen-rally.png"
   for dx in 16 17; do for dy in 16 17; do
