@@ -1,7 +1,8 @@
 // Replays in the browser: the match recorded from the Windows program plays
 // from ?replay= to the trace and last picture every other build plays it to,
-// and a match played in the page is kept in local storage and, dropped on the
-// page, plays again to the trace and last picture it was recorded with.
+// and a match played in the page is kept in local storage, offered to save,
+// and, dropped on the page, plays again to the trace and last picture it was
+// recorded with.
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,6 +22,19 @@ async function matchTrace(page) {
   const trace = await page.evaluate(() => window.velmora.readFile('trace.txt'));
   assert.ok(trace, `no trace: the page is ${await page.evaluate(() => window.velmora.state)}\n${page.logs.join('\n')}`);
   return trace;
+}
+
+// What the page's "Save the last match" link saves, or null while it is hidden.
+async function offeredReplay(page) {
+  const base64 = await page.evaluate(async () => {
+    const link = document.getElementById('save-replay');
+    if (link.hidden) return null;
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    return btoa(text);
+  });
+  return base64 === null ? null : Buffer.from(base64, 'base64');
 }
 
 // Drops a file on the canvas, as a player drags one from the desktop, and
@@ -90,6 +104,7 @@ describe('replays', () => {
   it('keeps the last match in local storage, and a dropped replay of it plays it again', async () => {
     const page = await openPage(browser, `${server.url}?trace`);
     try {
+      assert.equal(await offeredReplay(page), null, 'a last match offered before any was played');
       await toMenu(page, pointers.mouse);
       await answered(page, () => page.keyboard.press('Enter'));
       // A few frames of play with the mallet moving, then Escape ends the match.
@@ -109,9 +124,12 @@ describe('replays', () => {
       const hex = (at) => bytes.readBigUInt64LE(at).toString(16).padStart(16, '0');
       assert.equal(`trace ${hex(24)}`, trace);
       assert.equal(`picture ${hex(32)}`, picture);
+      assert.deepEqual(await offeredReplay(page), bytes, 'the page offers another file to save');
 
       await drop(page, 'last-match.vrp', bytes);
       assert.equal(await matchTrace(page), recorded);
+      // Played back, the match is still the last one kept, and offered after the page loaded again.
+      assert.deepEqual(await offeredReplay(page), bytes);
     } finally {
       await page.close();
     }

@@ -336,10 +336,23 @@
   }
   const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
+  // The last match's replay, to be saved under a name of the player's and
+  // dropped on the page again.
+  const LAST_MATCH = `${DATA}/Velmora/last-match.vrp`;
+  const saveReplay = document.getElementById('save-replay');
+  saveReplay.addEventListener('click', (e) => e.currentTarget.blur());
+  function offerLastMatch() {
+    const data = files.get(LAST_MATCH);
+    if (saveReplay.href.startsWith('blob:')) URL.revokeObjectURL(saveReplay.href);
+    saveReplay.hidden = !data;
+    saveReplay.href = data ? URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' })) : '#';
+  }
+
   // A file of the data folder as it is now goes to local storage, or leaves
   // it; a full or refused storage only costs the kept copy.
   function keep(p) {
     if (!kept(p)) return;
+    if (p === LAST_MATCH) offerLastMatch();
     try {
       if (files.has(p)) localStorage.setItem(KEPT + p, toBase64(files.get(p)));
       else localStorage.removeItem(KEPT + p);
@@ -366,6 +379,7 @@
       }
       for (let f = parentOf(p); f && !folders.has(f); f = parentOf(f)) folders.add(f);
     }
+    offerLastMatch();
   }
 
   function makeWasi(getMemory, args, env) {
