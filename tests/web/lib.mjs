@@ -41,12 +41,12 @@ export async function launch() {
   });
 }
 
-// The site served and Debian's headless Chromium for the tests of one file,
-// from before its first test to after its last: { server, browser }.
-export function servedToBrowser() {
+// The site (or another folder) served and Debian's headless Chromium for the
+// tests of one file, from before its first test to after its last: { server, browser }.
+export function servedToBrowser(site = SITE) {
   const session = {};
   before(async () => {
-    session.server = await serve();
+    session.server = await serve(site);
     session.browser = await launch();
   });
   after(async () => {

@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import { SITE, answered, launch, nextFrames, openPage, serve, toMenu, pointers } from './lib.mjs';
+import { after, describe, it } from 'node:test';
+import { SITE, answered, nextFrames, openPage, pointers, servedToBrowser, toMenu } from './lib.mjs';
 
 const SOURCE = new URL('../..', import.meta.url).pathname;
 const FIXTURE = join(SOURCE, 'tests/play/replays/wine-match.vrp');
@@ -56,28 +56,18 @@ async function drop(page, name, bytes) {
   await page.waitForFunction(() => window.velmora && (window.velmora.frames > 0 || window.velmora.state === 'failed'));
 }
 
-let browser;
-let site;
-let server;
-before(async () => {
-  // A scratch copy of the site with the recording among its files.
-  site = mkdtempSync(join(tmpdir(), 'velmora-site-'));
-  cpSync(SITE, site, { recursive: true });
-  mkdirSync(join(site, 'replays'));
-  cpSync(FIXTURE, join(site, 'replays/wine-match.vrp'));
-  writeFileSync(join(site, 'replays/cut.vrp'), readFileSync(FIXTURE).subarray(0, 100));
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  if (site) rmSync(site, { recursive: true, force: true });
-});
+// A scratch copy of the site with the recordings among its files.
+const site = mkdtempSync(join(tmpdir(), 'velmora-site-'));
+cpSync(SITE, site, { recursive: true });
+mkdirSync(join(site, 'replays'));
+cpSync(FIXTURE, join(site, 'replays/wine-match.vrp'));
+writeFileSync(join(site, 'replays/cut.vrp'), readFileSync(FIXTURE).subarray(0, 100));
+const session = servedToBrowser(site);
+after(() => rmSync(site, { recursive: true, force: true }));
 
 describe('replays', () => {
   it('plays the match recorded under Windows to the same trace and last picture', async () => {
-    const page = await openPage(browser, `${server.url}?replay=replays/wine-match.vrp&trace`);
+    const page = await openPage(session.browser, `${session.server.url}?replay=replays/wine-match.vrp&trace`);
     try {
       assert.equal(await matchTrace(page), RECORDED);
     } finally {
@@ -91,7 +81,7 @@ describe('replays', () => {
     { file: 'replays/cut.vrp', says: /cannot play the replay\s+\/replay\/cut\.vrp\s+The replay is cut short\./ },
   ]) {
     it(`starts as without a replay from ${c.file}, and says why`, async () => {
-      const page = await openPage(browser, `${server.url}?replay=${c.file}`);
+      const page = await openPage(session.browser, `${session.server.url}?replay=${c.file}`);
       try {
         await toMenu(page, pointers.mouse);
         assert.match(page.logs.join('\n'), c.says);
@@ -102,7 +92,7 @@ describe('replays', () => {
   }
 
   it('keeps the last match in local storage, and a dropped replay of it plays it again', async () => {
-    const page = await openPage(browser, `${server.url}?trace`);
+    const page = await openPage(session.browser, `${session.server.url}?trace`);
     try {
       assert.equal(await offeredReplay(page), null, 'a last match offered before any was played');
       await toMenu(page, pointers.mouse);
