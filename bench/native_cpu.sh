@@ -1,30 +1,79 @@
 #!/usr/bin/env bash
 # Processor time of the native program on a virtual display, as CPU time over
-# wall time of its process (from /proc/PID/stat), in % of one core: a match
-# stopped before its first START with the pointer in the rink and off the
-# window, a running rally, one with the pointer moving about a thousand times
-# a second, then without the focus and minimised.
+# wall time of its process, in % of one core: a match stopped before its first
+# START with the pointer resting in the rink and off the window, a running
+# rally (the mallet swung across the rink, the rally started again after each
+# goal), one with the pointer moving about a thousand times a second, then
+# without the focus and minimised. One line per case, with the load average.
+# The processor time is the scheduler's count in nanoseconds of all the
+# process's threads where the kernel has it (/proc/PID/task/*/schedstat), else
+# the clock ticks of /proc/PID/stat.
 #   bench/native_cpu.sh PROGRAM [SECONDS]     (a Release build: build/bench)
+# VELMORA_PERF=DIR also records a perf profile of each stretch there.
 set -u
 . "$(dirname "$0")/../tests/native/lib.sh"
 PROGRAM=$1
 SECONDS_EACH=${2:-15}
 PICTURES=$(cd "$(dirname "$0")/../res/pictures" && pwd)
-TICKS=$(getconf CLK_TCK)
+HZ=$(getconf CLK_TCK)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 TMP=$(mktemp -d)
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+cpu_ns() {
+  if [ -r "/proc/$1/schedstat" ]; then
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f\n", t }'
+  else
+    awk -v hz="$HZ" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"
+  fi
+}
 process_of() { pgrep -n -f "^$PROGRAM\$" || pgrep -n -x velmora; }
 
-# measure LABEL: CPU over wall time for SECONDS_EACH seconds.
+# measure LABEL ACTION: runs ACTION once a second for the stretch and prints the share.
 measure() {
-  local pid=$1 t0 t1 c0 c1
-  c0=$(cpu_ticks "$pid"); t0=$(date +%s.%N)
-  sleep "$SECONDS_EACH"
-  c1=$(cpu_ticks "$pid"); t1=$(date +%s.%N)
-  awk -v c="$((c1 - c0))" -v hz="$TICKS" -v t0="$t0" -v t1="$t1" -v l="$2" \
-    'BEGIN { printf "%-16s %5.2f %% of one core over %.1f s\n", l, 100 * c / hz / (t1 - t0), t1 - t0 }'
+  local label=$1 action=$2 c0 c1 t0 t1 perf=""
+  if [ -n "${VELMORA_PERF:-}" ]; then
+    mkdir -p "$VELMORA_PERF"
+    perf record -F "${VELMORA_PERF_HZ:-1000}" -g -o "$VELMORA_PERF/${label//[ ,]/-}.data" -p "$PID" >/dev/null 2>&1 &
+    perf=$!
+  fi
+  c0=$(cpu_ns "$PID"); t0=$(date +%s.%N)
+  for _ in $(seq 1 "$SECONDS_EACH"); do "$action"; done
+  c1=$(cpu_ns "$PID"); t1=$(date +%s.%N)
+  [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
+  awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" -v l="$label" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
+    'BEGIN { printf "%-16s %5.2f %% of one core over %.1f s   (load %s)\n", l, 100 * c / 1e9 / (t1 - t0), t1 - t0, load }'
+}
+
+stay() { sleep 1; }
+
+# True while the START label shows under the rink: the rally is stopped.
+convert "$PICTURES/main.bmp" -crop 128x24+105+411 +repage "$TMP/start.png"
+rally_stopped() {
+  import -window root -crop "128x24+$((WX + 105))+$((WY + 411))" +repage "$TMP/label.png" 2>/dev/null
+  [ "$(differing_pixels "$TMP/label.png" "$TMP/start.png")" = 0 ]
+}
+restart_stopped_rally() { rally_stopped && click_client 170 423; }
+
+# Swings the mallet across the player's half.
+SWING=0
+swing() {
+  restart_stopped_rally
+  for _ in 1 2; do
+    SWING=$(((SWING + 1) % 4))
+    xdotool mousemove $((WX + 60 + SWING * 60)) $((WY + 250 + (SWING % 2) * 120))
+    sleep 0.5
+  done
+}
+
+# The same stretch, the pointer moved in steps about a millisecond apart, as
+# a mouse reporting at 1 kHz moves it.
+swing_fast() {
+  restart_stopped_rally
+  local args=() i
+  for i in $(seq 0 899); do
+    args+=(mousemove $((WX + 60 + (i % 300) * 3 / 5)) $((WY + 250 + (i * 7) % 120)) sleep 0.001)
+  done
+  xdotool "${args[@]}"
 }
 
 start_display 1024 768
@@ -38,38 +87,25 @@ for _ in $(seq 1 40); do
   [ "$(convert "$TMP/caption.png" -fill black +opaque "#000080" -fill white -opaque "#000080" -format '%[fx:mean>0.5]' info:)" = 1 ] && break
   sleep 0.3
 done
-pid=$(process_of) || fail "no process"
+PID=$(process_of) || fail "no process"
 click_client 416 169   # START in the menu
 sleep 1
 xdotool mousemove $((WX + 170)) $((WY + 300))
-measure "$pid" "stopped, in"
+sleep 1
+measure "stopped, in" stay
 xdotool mousemove $((WX + 300)) $((WY + 500))
-measure "$pid" "stopped, off"
+sleep 1
+measure "stopped, off" stay
 click_client 170 423   # START/PAUSE
-xdotool mousemove $((WX + 170)) $((WY + 330))
-measure "$pid" "running rally"
-# Moves in steps about a millisecond apart, as a mouse reporting at 1 kHz.
-(
-  end=$(($(date +%s) + SECONDS_EACH + 1))
-  while [ "$(date +%s)" -lt "$end" ]; do
-    args=()
-    for i in $(seq 0 499); do args+=(mousemove $((WX + 100 + i % 150)) $((WY + 260 + (i * 7) % 100)) sleep 0.001); done
-    xdotool "${args[@]}"
-  done
-) &
-mover=$!
-measure "$pid" "running, 1 kHz"
-kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null
-# Still running? The PAUSE label shows while the rally runs.
-shot_client "$TMP/mid.png"
-convert "$PICTURES/sprites.bmp" -crop 128x24+0+32 +repage "$TMP/pause.png"
-convert "$TMP/mid.png" -crop 128x24+105+411 +repage "$TMP/label.png"
-[ "$(differing_pixels "$TMP/label.png" "$TMP/pause.png")" = 0 ] && echo "(the rally was still running)" ||
-  echo "(the rally had stopped: a goal)"
+measure "running rally" swing
+measure "running, 1 kHz" swing_fast
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
-measure "$pid" "inactive"
+sleep 1
+measure "inactive" stay
 xdotool windowfocus "$main" 2>/dev/null
+sleep 1
 xprop -id "$main" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
-measure "$pid" "minimised"
+sleep 1
+measure "minimised" stay
 xprop -id "$main" -remove _NET_WM_STATE
 rm -rf "$TMP"

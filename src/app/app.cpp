@@ -6,6 +6,7 @@
 #include "game/input.h"
 #include "game/rally.h"
 #include "game/settings.h"
+#include "game/side_panel.h"
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
@@ -27,13 +28,14 @@ POINT g_clientOrigin;
 namespace {
 
 // The last frame found a rally at rest and its tasks changed nothing: until a
-// message comes or the cursor moves, every further frame would compose the
-// same scene and change nothing again.
+// message comes, or the cursor moves while it matters, every further frame
+// would compose the same scene and change nothing again.
 bool s_frameIdle;
-// That frame saw the cursor outside the client area, where it can come back
-// only with a mouse move to the window: the loop sleeps until a message.
-// Inside, it can leave without one, so each frame's time still looks.
-bool s_cursorOutside;
+// At rest the cursor changes a frame only while a press holds a button down
+// (leaving it lets go): then the loop looks where the cursor is at each
+// frame's time, as it can leave the window unreported. Otherwise it sleeps
+// until a message other than a mouse move.
+bool s_cursorMatters;
 // The sprites and tasks as they were before the tasks of the frame ran.
 SpriteSlot s_spritesBefore[SPRITE_SLOTS];
 TaskSlot s_tasksBefore[TASK_SLOTS];
@@ -46,7 +48,7 @@ void ResetFrameLatches() {
     g_mouseDown = g_mouseUp = 0;
     g_cursorPos = g_clientOrigin = POINT{0, 0};
     s_frameIdle = false;
-    s_cursorOutside = false;
+    s_cursorMatters = false;
 }
 
 bool FramesAtRest() { return s_frameIdle; }
@@ -72,11 +74,6 @@ bool RealizeAndRepaint(HWND window) {
     Present(dc.Get());
     g_drawMode = keptMode;
     return true;
-}
-
-bool CursorOutsideClientArea() {
-    const int32_t x = g_cursorPos.x - g_clientOrigin.x, y = g_cursorPos.y - g_clientOrigin.y;
-    return x < 0 || y < 0 || x >= CLIENT_WIDTH * g_displayScale || y >= CLIENT_HEIGHT * g_displayScale;
 }
 
 // After a frame that changed nothing, with no message since: the frame due
@@ -208,45 +205,58 @@ void InitDefaults() {
 
 uint32_t FrameClockMs() { return timeGetTime(); }
 
-// Messages go before frames. Between them the loop sleeps until a message
-// arrives or the next frame is due, instead of spinning on the queue.
+// Messages go before frames. Between them the loop sleeps to the next
+// frame's time, or until a message while no frame could change anything.
 int32_t RunMainLoop() {
     timeBeginPeriod(1);
     uint32_t lastFrame = 0;
     MSG msg;
-    // Each look at the queue is a trip to the window system. One call takes a
-    // message off it; the wait returns at once for a message already queued
-    // of the kinds it wakes for, so it also looks.
-    bool mustPeek = true;     // a message may be waiting and no wait will tell
-    bool seenEmpty = false;   // the queue was found empty since the last frame
-    bool stopped = false;     // the loop slept while no frame could run
-    bool restRanOut = false;  // at rest, the wait ran out: no message but perhaps mouse moves came
-    const auto wait = [&](DWORD timeout, DWORD wakeMask) {
-        const bool ranOut =
-            MsgWaitForMultipleObjectsEx(0, nullptr, timeout, wakeMask, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT;
-        restRanOut = ranOut && s_frameIdle;
-        mustPeek = !restRanOut;
-    };
+    // Each look at the queue is a trip to the window system: the loop looks
+    // after each sleep or wait, and before a frame only if it has not since
+    // the last one (a frame longer than a step is followed by the next).
+    bool mustPeek = true;
+    bool looked = false;   // since the last frame
+    bool stopped = false;  // the loop slept while no frame could run
+    // A wait for a message ended less than a frame step ago, at wokeAt.
+    bool woke = false;
+    uint32_t wokeAt = 0;
     for (;;) {
         if (mustPeek) {
-            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT) break;
-                s_frameIdle = false;  // any message may change what the next frame does
+            mustPeek = false;
+            looked = true;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    timeEndPeriod(1);
+                    return static_cast<int32_t>(msg.wParam);
+                }
+                // Any message may change what the next frame does; a mouse
+                // move only while the cursor matters at rest.
+                if (msg.message != WM_MOUSEMOVE || s_cursorMatters) s_frameIdle = false;
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
-                continue;
             }
-            mustPeek = false;
-            seenEmpty = true;
         }
         const uint32_t now = FrameClockMs();
-        uint32_t elapsed = now - lastFrame;
-        if (g_active != 1 || g_minimized != 0) {
-            // Only a message can make frames run again.
-            stopped = true;
-            wait(INFINITE, QS_ALLINPUT);
+        const bool framesStopped = g_active != 1 || g_minimized != 0;
+        if (framesStopped || (s_frameIdle && !s_cursorMatters)) {
+            // Only a message can make a frame run or change what it does.
+            stopped = stopped || framesStopped;
+            mustPeek = true;
+            if (woke && now - wokeAt <= FRAME_MS) {
+                // The last wait ended for nothing that counts: under Wine a
+                // wait ends for every mouse move the display sends, whatever
+                // it asks for. The moves of the rest of the step are read
+                // together, so a moving pointer costs one pass a step.
+                woke = false;
+                Sleep(FRAME_MS + 1 - (now - wokeAt));
+                continue;
+            }
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT & ~QS_MOUSEMOVE, MWMO_INPUTAVAILABLE);
+            woke = true;
+            wokeAt = FrameClockMs();
             continue;
         }
+        uint32_t elapsed = now - lastFrame;
         if (stopped) {
             // The frame clock moved in its steps meanwhile, as if each had
             // been looked at: the time stopped does not pile up.
@@ -256,49 +266,28 @@ int32_t RunMainLoop() {
                 elapsed = now - lastFrame;
             }
         }
-        // Frames that would change nothing are not run; the frame after the
-        // next message runs at once, as its time has long come.
-        if (s_frameIdle && s_cursorOutside) {
-            wait(INFINITE, QS_ALLINPUT);
-            continue;
-        }
         if (elapsed <= FRAME_MS) {
-            // Frames take the cursor from the system, so mouse moves need not
-            // wake the loop; at rest, the wait ends for any other input.
-            // Between frames of play input is read only by the frame's
-            // tasks: the loop sleeps to the frame, and whatever came
-            // meanwhile (mouse moves merged into one) goes before it.
-            // Under Wine a wait that does not ask for moves still wakes for
-            // each one the display sends.
-            if (s_frameIdle) {
-                wait(FRAME_MS + 1 - elapsed, QS_ALLINPUT & ~QS_MOUSEMOVE);
-            } else {
-                Sleep(FRAME_MS + 1 - elapsed);
-                mustPeek = true;
-            }
-            continue;
-        }
-        // At rest only a mouse move may have come since the last look, and
-        // the cursor tells whether one did: if it is where the last frame
-        // saw it, the frame due now would repeat that one.
-        if (restRanOut && s_frameIdle) {
-            restRanOut = false;
-            if (CursorWhereTheLastFrameSawIt()) {
-                lastFrame = now;
-                continue;
-            }
-        }
-        // Messages that came since the last look go first.
-        if (!seenEmpty) {
+            // Only the frame's tasks read input: the loop sleeps to the
+            // frame's time, and whatever came meanwhile (mouse moves merged
+            // into one) goes before it. A wait would end for each mouse
+            // move under Wine, whatever it asks for.
+            Sleep(FRAME_MS + 1 - elapsed);
             mustPeek = true;
             continue;
         }
-        seenEmpty = false;
+        if (!looked) {
+            mustPeek = true;
+            continue;
+        }
         lastFrame = now;  // the leftover of the step is dropped
+        // At rest with a button held, only the cursor can change the frame
+        // due now: if it is where the last frame saw it, that frame would
+        // repeat. It can leave the window unreported, so the loop looks.
+        if (s_frameIdle && CursorWhereTheLastFrameSawIt()) continue;
+        woke = false;
+        looked = false;
         RunFrame();
     }
-    timeEndPeriod(1);
-    return static_cast<int32_t>(msg.wParam);
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -411,5 +400,5 @@ void RunFrame() {
     // A dirty composition is checked by the whole one that follows it. A
     // replay's next frame may press START without any message coming.
     s_frameIdle = composedMode == DRAW_FULL && !PlayingReplay() && TasksChangedNothing();
-    s_cursorOutside = CursorOutsideClientArea();
+    s_cursorMatters = CommandButtonHeld();
 }

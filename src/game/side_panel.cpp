@@ -133,6 +133,13 @@ int32_t UpdateButton() {
     return 1;
 }
 
+bool CommandButtonHeld() {
+    for (const TaskSlot& task : g_taskList.slots)
+        if (task.priority != 0 && task.callback == UpdateButton && task.work[1] != BTN_SOUND && task.work[2] != 0)
+            return true;
+    return false;
+}
+
 void DoButtonAction() {
     switch (g_curTask->work[1]) {
     case BTN_HELP:

@@ -42,3 +42,7 @@ void UpdateScoreLamps();
 void CreateButton(int32_t id);
 int32_t UpdateButton();
 void DoButtonAction();
+// True while a press holds HELP, NEW GAME or EXIT down: only then does where
+// the cursor is change a frame without a press (leaving the button lets it
+// go). SOUND acts on the press alone.
+bool CommandButtonHeld();

@@ -451,39 +451,74 @@ void DispatchQueued() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-// Nothing moves in a rally waiting for START and the cursor rests outside the
-// window: the loop sleeps until input comes, runs the frame that sees it at
-// once and sleeps again.
-TEST_F(RallyLoop, ARallyAtRestSleepsUntilInputAndTheNextFrameSeesItAtOnce) {
-    DWORD idleFrom = 0, movedAt = 0;
-    bool entered = false;
+// Nothing moves in a rally waiting for START and no button is held: wherever
+// the cursor rests or moves, the loop sleeps until a message other than a
+// mouse move. The frame of a press runs at once and sees where the cursor is.
+TEST_F(RallyLoop, ARallyAtRestSleepsThroughMouseMovesAndThePressesFrameRunsAtOnce) {
+    DWORD idleFrom = 0, movedFrom = 0, pressedAt = 0;
+    size_t framesAtIdle = 0;
+    int timedWaits = 0;
     Play([&](DWORD timeout) {
-        if (!entered) {
-            entered = true;
+        const DWORD now = host::Now();
+        if (idleFrom && timeout != INFINITE) ++timedWaits;
+        if (!idleFrom) {
             host::MoveCursorToClient(g_hWnd, 300, 300);
-            host::MoveCursorToClient(g_hWnd, 300, 460);
-        } else if (timeout == INFINITE && !idleFrom) {
-            idleFrom = host::Now();
-        } else if (idleFrom && !movedAt && host::Now() >= idleFrom + 1000) {
-            host::MoveCursorToClient(g_hWnd, 310, 290);
-            movedAt = host::Now();
-        } else if (movedAt && g_frames.back().time == movedAt) {
-            host::MoveCursorToClient(g_hWnd, 310, 450);  // and out again
+            if (timeout == INFINITE) {
+                idleFrom = now;
+                framesAtIdle = g_frames.size();
+            }
+        } else if (!movedFrom && now >= idleFrom + 500) {
+            movedFrom = now;
+        } else if (movedFrom && now < movedFrom + 300) {
+            // A pointer reporting every millisecond, across the rink and out of the window.
+            host::MoveCursorToClient(g_hWnd, 100 + static_cast<int>(now - movedFrom) * 2, 300);
+        } else if (movedFrom && !pressedAt && now >= movedFrom + 400) {
+            host::ClickClient(g_hWnd, 310, 290);
+            pressedAt = now;
         }
-        return sleptAfter.size() < 2;
+        return !pressedAt || g_frames.size() == framesAtIdle;
     });
-    ASSERT_EQ(sleptAfter.size(), 2u) << "the loop never slept";
-    const size_t framesAtIdle = sleptAfter[0];
+    ASSERT_NE(idleFrom, 0u) << "the loop never slept";
     EXPECT_GE(framesAtIdle, 1u);
     EXPECT_LE(framesAtIdle, 3u) << "the first frames that changed nothing are enough";
-    EXPECT_EQ(sleptAfter[1], framesAtIdle + 2) << "one frame for the move, one for the move out, then sleep again";
-    ASSERT_EQ(g_frames.size(), framesAtIdle + 2);
     EXPECT_EQ(g_frames[framesAtIdle - 1].time, idleFrom) << "it slept right after the frame";
-    const FrameSeen& moved = g_frames[framesAtIdle];
-    EXPECT_EQ(moved.time, movedAt);
-    EXPECT_EQ(moved.picture.x, 310);
-    EXPECT_EQ(moved.picture.y, 290);
-    for (size_t i = 1; i < framesAtIdle; ++i) EXPECT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u);
+    EXPECT_EQ(timedWaits, 0) << "nothing woke it before the press";
+    ASSERT_EQ(g_frames.size(), framesAtIdle + 1);
+    const FrameSeen& pressed = g_frames[framesAtIdle];
+    EXPECT_EQ(pressed.time, pressedAt);
+    EXPECT_EQ(pressed.mouseDown, 1);
+    EXPECT_EQ(pressed.picture.x, 310);
+    EXPECT_EQ(pressed.picture.y, 290);
+}
+
+// Under Wine a wait ends for every mouse move the display sends, whatever it
+// asks for: at rest, a wait that ended for nothing that counts is not
+// waited again before a frame step has passed, so the loop makes one pass a
+// step however often the display wakes it, and the moves run no frame.
+TEST_F(RallyLoop, AWaitThatEndsForNothingIsWaitedAgainOnlyAfterAStep) {
+    DWORD from = 0;
+    int waits = 0, sleeps = 0;
+    size_t framesAtRest = 0;
+    Play([&](DWORD timeout) {
+        if (!FramesAtRest()) return true;
+        if (!from) {
+            from = host::Now();
+            framesAtRest = g_frames.size();
+        }
+        if (timeout == INFINITE) {
+            ++waits;
+            host::MoveCursorToClient(g_hWnd, 100 + waits % 300, 300);
+            SendMessageA(g_hWnd, WM_NULL, 0, 0);  // ends the wait at once
+        } else {
+            ++sleeps;
+            EXPECT_LE(timeout, FRAME_MS + 1);
+        }
+        return host::Now() < from + 1000 && waits < 2000;
+    });
+    EXPECT_GE(waits, 40);
+    EXPECT_LE(waits, 50) << "one wait a step";
+    EXPECT_LE(sleeps, waits);
+    EXPECT_EQ(g_frames.size(), framesAtRest);
 }
 
 // A press on NEW GAME lights the button: the frame that sees the press
@@ -509,10 +544,11 @@ TEST_F(RallyLoop, WhatAFrameChangedIsShownBeforeTheLoopRests) {
 }
 
 // For a second of play: where something moves or counts, every frame runs at
-// its time; in a rally at rest the loop runs no frame, and while the cursor is
-// in the window, where it can leave unreported, it still looks at every
-// frame's time; outside, only a message to the window can change anything.
-TEST_F(RallyLoop, FramesRunWhileSomethingCanHappenAndTheLoopLooksWhileTheCursorCouldLeave) {
+// its time; in a rally at rest the loop runs no frame. While a press holds a
+// button, whose light the cursor's leaving puts out, the loop still looks at
+// every frame's time, as the cursor can leave the window unreported;
+// otherwise only a message other than a mouse move can change anything.
+TEST_F(RallyLoop, FramesRunWhileSomethingCanHappenAndTheLoopLooksWhileTheCursorMatters) {
     enum Expect { PACE, LOOKS, SLEEPS };
     struct Case {
         const char* name;
@@ -527,15 +563,24 @@ TEST_F(RallyLoop, FramesRunWhileSomethingCanHappenAndTheLoopLooksWhileTheCursorC
              host::MoveCursorToClient(g_hWnd, 300, 460);
          },
          SLEEPS},
-        {"cursor resting in the rink", [] { host::MoveCursorToClient(g_hWnd, 300, 300); }, LOOKS},
-        {"another window was active",
+        {"cursor resting in the rink", [] { host::MoveCursorToClient(g_hWnd, 300, 300); }, SLEEPS},
+        {"cursor resting on HELP", [] { host::MoveCursorToClient(g_hWnd, 470, 290); }, SLEEPS},
+        {"HELP held",
          [] {
-             host::MoveCursorToClient(g_hWnd, 300, 300);
+             host::MoveCursorToClient(g_hWnd, 470, 290);
+             PostMessageA(g_hWnd, WM_LBUTTONDOWN, 1, MAKELPARAM(470, 290));
+         },
+         LOOKS},
+        {"HELP held, then another window was active",
+         [] {
+             host::MoveCursorToClient(g_hWnd, 470, 290);
+             PostMessageA(g_hWnd, WM_LBUTTONDOWN, 1, MAKELPARAM(470, 290));
              DispatchQueued();
              SendMessageA(g_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
              SendMessageA(g_hWnd, WM_ACTIVATE, WA_ACTIVE, 0);
          },
          LOOKS},
+        {"SOUND pressed", [] { host::ClickClient(g_hWnd, 470, 330); }, SLEEPS},
         {"rally in play", [] { host::ClickClient(g_hWnd, 170, 423); }, PACE},
         {"point being handled",
          [] {

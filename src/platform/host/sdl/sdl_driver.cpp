@@ -252,16 +252,24 @@ DWORD Driver::Now() { return SDL_GetTicks(); }
 void Driver::Sleep(DWORD ms) {
     Present();
     SDL_Delay(ms);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    HandleWhatCame();
+}
+
+// SDL_PollEvent reads the display again at every call, a trip to the X
+// server for each event a pointer at 1 kHz queued: one read, then the queue.
+void Driver::HandleWhatCame() {
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    int count;
+    while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+        for (int i = 0; i < count; ++i) Handle(events[i]);
 }
 
 // Shows what changed, then sleeps on SDL's queue until an event arrives or
 // the wait (cut to the next timer) is over.
 void Driver::WaitForInput(DWORD timeout) {
     Present();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    HandleWhatCame();
     if (detail::MessageAvailable()) return;
     const DWORD wait = detail::UntilNextTimer(timeout);
     if (wait == 0) return;
@@ -271,12 +279,13 @@ void Driver::WaitForInput(DWORD timeout) {
     // that came, its moves merged into one.
     if (wait != INFINITE && !detail::WaitWakesOnMouseMoves()) {
         SDL_Delay(wait);
-        while (SDL_PollEvent(&e)) Handle(e);
+        HandleWhatCame();
         return;
     }
+    SDL_Event e;
     if (SDL_WaitEventTimeout(&e, wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF)))) {
         Handle(e);
-        while (SDL_PollEvent(&e)) Handle(e);
+        HandleWhatCame();
     }
 }
 

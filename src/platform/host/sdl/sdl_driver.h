@@ -60,6 +60,8 @@ public:
 
 private:
     void Handle(const SDL_Event& e);
+    // Reads the display's events once and handles every event that came.
+    void HandleWhatCame();
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMouse(int x, int y, UINT message);
