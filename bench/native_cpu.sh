@@ -9,7 +9,8 @@
 # process's threads where the kernel has it (/proc/PID/task/*/schedstat), else
 # the clock ticks of /proc/PID/stat.
 #   bench/native_cpu.sh PROGRAM [SECONDS]     (a Release build: build/bench)
-# VELMORA_PERF=DIR also records a perf profile of each stretch there.
+# VELMORA_PERF=DIR also records a perf profile of each stretch there;
+# VELMORA_THREADS=1 also prints each thread's share.
 set -u
 . "$(dirname "$0")/../tests/native/lib.sh"
 PROGRAM=$1
@@ -26,6 +27,13 @@ cpu_ns() {
     awk -v hz="$HZ" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"
   fi
 }
+# Each thread's name and nanoseconds, one a line.
+thread_ns() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    printf '%s %s\n' "$(tr ' ' _ <"$t/comm")" "$(awk '{print $1}' "$t/schedstat" 2>/dev/null)"
+  done
+}
 process_of() { pgrep -n -f "^$PROGRAM\$" || pgrep -n -x velmora; }
 
 # measure LABEL ACTION: runs ACTION once a second for the stretch and prints the share.
@@ -36,9 +44,14 @@ measure() {
     perf record -F "${VELMORA_PERF_HZ:-1000}" -g -o "$VELMORA_PERF/${label//[ ,]/-}.data" -p "$PID" >/dev/null 2>&1 &
     perf=$!
   fi
+  [ -n "${VELMORA_THREADS:-}" ] && thread_ns "$PID" >"$TMP/threads0"
   c0=$(cpu_ns "$PID"); t0=$(date +%s.%N)
   for _ in $(seq 1 "$SECONDS_EACH"); do "$action"; done
   c1=$(cpu_ns "$PID"); t1=$(date +%s.%N)
+  if [ -n "${VELMORA_THREADS:-}" ]; then
+    thread_ns "$PID" | paste -d' ' "$TMP/threads0" - |
+      awk -v w="$(echo "$t1 - $t0" | bc)" '{ printf "    %-16s %5.2f %%\n", $1, 100 * ($4 - $2) / 1e9 / w }'
+  fi
   [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
   awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" -v l="$label" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
     'BEGIN { printf "%-16s %5.2f %% of one core over %.1f s   (load %s)\n", l, 100 * c / 1e9 / (t1 - t0), t1 - t0, load }'
@@ -88,8 +101,9 @@ for _ in $(seq 1 40); do
   sleep 0.3
 done
 PID=$(process_of) || fail "no process"
-click_client 416 169   # START in the menu
-sleep 1
+click_control 240 105 75 15   # START in the menu
+for _ in $(seq 1 50); do rally_stopped && break; sleep 0.2; done
+rally_stopped || fail "START did not close the menu"
 xdotool mousemove $((WX + 170)) $((WY + 300))
 sleep 1
 measure "stopped, in" stay
@@ -97,6 +111,8 @@ xdotool mousemove $((WX + 300)) $((WY + 500))
 sleep 1
 measure "stopped, off" stay
 click_client 170 423   # START/PAUSE
+sleep 0.5
+rally_stopped && fail "START/PAUSE did not start the rally"
 measure "running rally" swing
 measure "running, 1 kHz" swing_fast
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
