@@ -1,13 +1,15 @@
 // The native driver's arithmetic: the default scale, where the picture lies
 // in the window, the mouse mapped back to client pixels, the UI language
 // from the locale, and the WAVE reader.
-#include "platform/host/sdl/display_choice.h"
 #include "platform/host/sdl/sdl_driver.h"
+#include "platform/host/sdl/display_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -298,4 +300,38 @@ TEST(SdlSound, ACutSoundFadesOutInAFewMillisecondsAndTheNextStartsWhole) {
         whole.resize(400, 0);
         EXPECT_EQ(Play(v, 400, 50), whole);
     }
+}
+
+// SDL's audio thread wakes for every buffer, also while its device is paused:
+// a device with nothing to play is closed while the program waits for input,
+// and the next sound opens it again. SDL's disk driver, whose file each
+// opening would start again, stays open.
+TEST(SdlSound, ASilentDeviceClosesUntilTheNextSoundExceptOneWritingAFile) {
+    const std::string file = ::testing::TempDir() + "velmora-sound.raw";
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    std::vector<Uint8> samples(2000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<Uint8>(i % 2 ? 0x40 : 0x10);
+    const std::vector<Uint8> wave = Wave(16, 22050, samples);
+    for (const char* driver : {"dummy", "disk"}) {
+        SCOPED_TRACE(driver);
+        const bool closes = std::strcmp(driver, "dummy") == 0;
+        ASSERT_EQ(SDL_AudioInit(driver), 0) << SDL_GetError();
+        host::sdl::Sound sound;
+        ASSERT_TRUE(sound.Open());
+        ASSERT_TRUE(sound.Play(wave.data(), SND_ASYNC | SND_LOOP));
+        EXPECT_EQ(sound.SuspendIfSilent(), closes) << "to be looked at again while a sound plays";
+        EXPECT_TRUE(sound.DeviceOpen()) << "closed while a sound plays";
+        ASSERT_TRUE(sound.Play(nullptr, 0));
+        // The stop fades out on the audio thread within a few milliseconds.
+        for (int i = 0; i < 200 && sound.SuspendIfSilent(); ++i) SDL_Delay(10);
+        EXPECT_EQ(sound.DeviceOpen(), !closes);
+        EXPECT_TRUE(sound.IsOpen()) << "the program still has a sound device";
+        EXPECT_TRUE(sound.Play(nullptr, 0));
+        EXPECT_EQ(sound.DeviceOpen(), !closes) << "a stop opens nothing";
+        EXPECT_TRUE(sound.Play(wave.data(), SND_ASYNC));
+        EXPECT_TRUE(sound.DeviceOpen());
+        sound.Close();
+        SDL_AudioQuit();
+    }
+    std::remove(file.c_str());
 }

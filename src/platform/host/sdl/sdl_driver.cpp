@@ -283,9 +283,17 @@ void Driver::WaitForInput(DWORD timeout) {
         return;
     }
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF)))) {
-        Handle(e);
-        HandleWhatCame();
+    for (;;) {
+        // An endless wait closes a silent sound device; while a sound still
+        // plays it looks again every tenth of a second.
+        const bool playing = wait == INFINITE && m_sound.SuspendIfSilent();
+        const int ms = playing ? 100 : wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF));
+        if (SDL_WaitEventTimeout(&e, ms)) {
+            Handle(e);
+            HandleWhatCame();
+            return;
+        }
+        if (!playing) return;
     }
 }
 

@@ -100,6 +100,14 @@ void Voice::Fill(Sint16* out, int count) {
 }
 
 bool Sound::Open() {
+    m_voice = Voice();
+    m_opened = OpenDevice();
+    const char* driver = SDL_GetCurrentAudioDriver();
+    m_keepOpen = driver && std::strcmp(driver, "disk") == 0;
+    return m_opened;
+}
+
+bool Sound::OpenDevice() {
     SDL_AudioSpec want = {};
     want.freq = DEVICE_RATE;
     want.format = AUDIO_S16SYS;
@@ -107,17 +115,30 @@ bool Sound::Open() {
     want.samples = DEVICE_SAMPLES;
     want.callback = Feed;
     want.userdata = this;
-    // No changes allowed: SDL converts to the hardware's format behind the device.
+    // No changes allowed: SDL converts to the hardware's format behind the
+    // device, so the format, and the sounds converted to it, stay the same
+    // at every opening.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_format, 0);
     if (m_device == 0) return false;
-    m_voice = Voice();
     SDL_PauseAudioDevice(m_device, 0);
     return true;
+}
+
+bool Sound::SuspendIfSilent() {
+    if (m_device == 0 || m_keepOpen) return false;
+    SDL_LockAudioDevice(m_device);
+    const bool silent = m_voice.Silent();
+    SDL_UnlockAudioDevice(m_device);
+    if (!silent) return true;
+    SDL_CloseAudioDevice(m_device);
+    m_device = 0;
+    return false;
 }
 
 void Sound::Close() {
     if (m_device != 0) SDL_CloseAudioDevice(m_device);
     m_device = 0;
+    m_opened = false;
     m_voice = Voice();
     for (Converted& c : m_cache) {
         SDL_free(c.samples);
@@ -158,7 +179,11 @@ const Sound::Converted* Sound::Find(const void* wave) {
 
 // One sound at a time: a new one, or a stop, ends the one playing.
 BOOL Sound::Play(const void* wave, DWORD flags) {
-    if (m_device == 0) return FALSE;
+    if (!m_opened) return FALSE;
+    if (m_device == 0) {
+        if (!wave) return TRUE;  // nothing plays on a suspended device
+        if (!OpenDevice()) return FALSE;
+    }
     const Converted* next = wave ? Find(wave) : nullptr;
     SDL_LockAudioDevice(m_device);
     if (next)

@@ -18,6 +18,8 @@ public:
 
     void Start(const Sint16* samples, Uint32 count, bool loop);
     void Stop() { Start(nullptr, 0, false); }
+    // Nothing plays or waits to: the device would only play silence.
+    bool Silent() const { return !m_samples && !m_next; }
     // Called by the device for its next count samples.
     void Fill(Sint16* out, int count);
 
@@ -41,9 +43,18 @@ public:
     bool Open();
     // Called once at exit, after the last sound call.
     void Close();
-    bool IsOpen() const { return m_device != 0; }
-    // Called by PlaySoundA: a WAVE image in memory, or null to stop.
+    // True once Open succeeded, also while the device is suspended.
+    bool IsOpen() const { return m_opened; }
+    // Called by PlaySoundA: a WAVE image in memory, or null to stop. A
+    // suspended device is opened again first.
     BOOL Play(const void* wave, DWORD flags);
+    // Called while the program waits for input with no time limit: a device
+    // that only plays silence is closed until the next sound, as SDL's audio
+    // thread wakes for every buffer even while the device is paused. True
+    // while a sound still plays on it, to be looked at again later.
+    bool SuspendIfSilent();
+    // The device is open now (not suspended).
+    bool DeviceOpen() const { return m_device != 0; }
     const SDL_AudioSpec& Format() const { return m_format; }
 
 private:
@@ -55,10 +66,15 @@ private:
     static constexpr int CACHE_SIZE = 16;
 
     const Converted* Find(const void* wave);
+    bool OpenDevice();
     static void SDLCALL Feed(void* self, Uint8* stream, int length);
     void Fill(Uint8* stream, int length);
 
     SDL_AudioDeviceID m_device = 0;
+    bool m_opened = false;
+    // SDL's disk driver writes what it plays to a file, which every opening
+    // starts again: it stays open.
+    bool m_keepOpen = false;
     SDL_AudioSpec m_format = {};
     Converted m_cache[CACHE_SIZE];
     Voice m_voice;  // changed only with the device locked
