@@ -67,32 +67,13 @@ rally_stopped() {
 }
 restart_stopped_rally() { rally_stopped && click_client 170 423; }
 
-# Swings the mallet across the player's half.
-SWING=0
-swing() {
-  restart_stopped_rally
-  for _ in 1 2; do
-    SWING=$(((SWING + 1) % 4))
-    xdotool mousemove $((WX + 60 + SWING * 60)) $((WY + 250 + (SWING % 2) * 120))
-    sleep 0.5
-  done
-}
-
-# The same stretch, the pointer moved in steps about a millisecond apart, as
-# a mouse reporting at 1 kHz moves it.
-swing_fast() {
-  restart_stopped_rally
-  local args=() i
-  for i in $(seq 0 899); do
-    args+=(mousemove $((WX + 60 + (i % 300) * 3 / 5)) $((WY + 250 + (i * 7) % 120)) sleep 0.001)
-  done
-  xdotool "${args[@]}"
-}
+. "$(dirname "$0")/strokes.sh"
 
 start_display 1024 768
 start_velmora "$PROGRAM"
 main=$(wait_window 20) || fail "no window"
 window_geometry "$main"
+ORIGIN_X=$WX ORIGIN_Y=$WY
 # The menu is up once its caption band, at the picture's top-left, is the active caption's colour.
 for _ in $(seq 1 40); do
   shot_client "$TMP/menu.png"

@@ -75,47 +75,28 @@ measure() {
   [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
   [ -n "$trace" ] && { kill -INT "$trace"; wait "$trace"; }
   g1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb"); s1=$(cpu_ns "$server"); t1=$(date +%s.%N)
-  awk -v l="$label" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" 'BEGIN {
+  awk -v l="$label" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" \
+    -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
     w = (b - a) * 1e9
-    printf "%-16s velmora.exe %5.2f %%   Xvfb %5.2f %%   wineserver %5.2f %%   (of one core, %.1f s)\n",
-      l, 100 * g / w, 100 * x / w, 100 * s / w, w / 1e9 }'
+    printf "%-16s velmora.exe %5.2f %%   Xvfb %5.2f %%   wineserver %5.2f %%   (of one core, %.1f s; load %s)\n",
+      l, 100 * g / w, 100 * x / w, 100 * s / w, w / 1e9, load }'
 }
 
 stay() { sleep 1; }
 
-# Swings the mallet across the player's half; a stopped rally (after a goal) is started again.
-SWING=0
-swing() {
+restart_stopped_rally() {
   if rally_stopped "$SHOT_DIR"; then
     xdotool mousemove --sync $((CX + 170)) $((CY + 423)) click 1
   fi
-  for _ in 1 2; do
-    SWING=$(( (SWING + 1) % 4 ))
-    xdotool mousemove $((CX + 60 + SWING * 60)) $((CY + 250 + (SWING % 2) * 120))
-    sleep 0.5
-  done
 }
-
-# The same swing, the pointer moved in steps about a millisecond apart in
-# between, as a mouse reporting at 1 kHz moves it.
-swing_fast() {
-  if rally_stopped "$SHOT_DIR"; then
-    xdotool mousemove --sync $((CX + 170)) $((CY + 423)) click 1
-  fi
-  local args=() i x y
-  for i in $(seq 0 899); do
-    x=$((CX + 60 + (i % 300) * 3 / 5))
-    y=$((CY + 250 + (i * 7) % 120))
-    args+=(mousemove "$x" "$y" sleep 0.001)
-  done
-  xdotool "${args[@]}"
-}
+. "$ROOT/bench/strokes.sh"
 
 SHOT_DIR=$(mktemp -d)
 start_velmora "$EXE"
 MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
 menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
 client_origin "$MAIN"
+ORIGIN_X=$CX ORIGIN_Y=$CY
 menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
 xdotool mousemove $((CX + 300)) $((CY + 300))
 sleep 2
