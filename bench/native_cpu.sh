@@ -36,6 +36,9 @@ thread_ns() {
 }
 process_of() { pgrep -n -f "^$PROGRAM\$" || pgrep -n -x velmora; }
 
+# The process's clock ticks, exited threads included.
+cpu_ticks_ns() { awk -v hz="$HZ" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"; }
+
 # measure LABEL ACTION: runs ACTION once a second for the stretch and prints the share.
 measure() {
   local label=$1 action=$2 c0 c1 t0 t1 perf=""
@@ -45,9 +48,16 @@ measure() {
     perf=$!
   fi
   [ -n "${VELMORA_THREADS:-}" ] && thread_ns "$PID" >"$TMP/threads0"
+  local tasks0 k0 k1
+  tasks0=$(ls "/proc/$PID/task"); k0=$(cpu_ticks_ns "$PID")
   c0=$(cpu_ns "$PID"); t0=$(date +%s.%N)
   for _ in $(seq 1 "$SECONDS_EACH"); do "$action"; done
   c1=$(cpu_ns "$PID"); t1=$(date +%s.%N)
+  k1=$(cpu_ticks_ns "$PID")
+  # A thread that ended meanwhile (the sound device's, closed) takes its
+  # nanoseconds with it: then the clock ticks count.
+  [ "$(ls "/proc/$PID/task" 2>/dev/null)" = "$tasks0" ] || { c0=$k0; c1=$k1; }
+  kill -0 "$PID" 2>/dev/null || fail "the program ended during \"$label\" (exit code $(cat "$VELMORA_RC" 2>/dev/null))"
   if [ -n "${VELMORA_THREADS:-}" ]; then
     thread_ns "$PID" | paste -d' ' "$TMP/threads0" - |
       awk -v w="$(echo "$t1 - $t0" | bc)" '{ printf "    %-16s %5.2f %%\n", $1, 100 * ($4 - $2) / 1e9 / w }'
