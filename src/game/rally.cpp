@@ -13,6 +13,8 @@
 #include "sound/sound.h"
 #include "tasks/task_list.h"
 
+#include <cstring>
+
 int32_t g_paused;
 int32_t g_reloadRound;
 int32_t g_serveSide;
@@ -54,8 +56,9 @@ void RememberGameSprites() {
 }
 
 void LoadRoundPictureOfRound() {
-    char fileName[] = "data1.dat";
-    fileName[4] = static_cast<char>('1' + g_round);
+    char fileName[sizeof FIRST_ROUND_FILE];
+    std::memcpy(fileName, FIRST_ROUND_FILE, sizeof fileName);
+    fileName[ROUND_FILE_DIGIT] = static_cast<char>('1' + g_round);
     WindowDC dc(g_hWnd);
     LoadRoundPicture(dc.Get(), fileName, g_bgIndex);
 }

@@ -26,6 +26,11 @@ constexpr int32_t MOST_POINTS_TO_WIN = POINTS_TO_WIN[MATCH_LENGTHS - 1];
 // The longest match: every round but the last gives each side a point short of winning.
 constexpr int32_t MOST_ROUNDS = 2 * MOST_POINTS_TO_WIN - 1;
 static_assert(MOST_ROUNDS == FRAME_ROUND_BANNERS, "a banner for every round");
+// Each round's picture is a file of the program's folder, the first round's
+// this one; a later round's has its number at ROUND_FILE_DIGIT.
+inline constexpr char FIRST_ROUND_FILE[] = "data1.dat";
+constexpr int32_t ROUND_FILE_DIGIT = 4;
+static_assert(FIRST_ROUND_FILE[ROUND_FILE_DIGIT] == '1' && MOST_ROUNDS <= 9, "one digit numbers the rounds");
 // Result banner frame: index 0 won, 1 lost.
 inline constexpr int32_t RESULT_FRAMES[2] = {FRAME_YOU_WIN, FRAME_YOU_LOSE};
 

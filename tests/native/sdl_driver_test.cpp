@@ -16,6 +16,9 @@ namespace {
 
 using namespace host::sdl;
 
+// The game's picture, which the native program tells the driver.
+constexpr PictureSize PICTURE = {600, 440};
+
 TEST(SdlDriver, DefaultScaleIsTheLargestThatFits) {
     struct Case {
         int w, h, scale;
@@ -23,7 +26,7 @@ TEST(SdlDriver, DefaultScaleIsTheLargestThatFits) {
         {1024, 768, 1},  {1024, 879, 1},  {1200, 880, 2},  {1199, 880, 1},  {1920, 1040, 2},
         {1920, 1320, 3}, {2560, 1400, 3}, {3840, 2160, 4}, {7680, 4320, 4}, {320, 200, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(FittingScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
+    for (const Case& c : cases) EXPECT_EQ(FittingScale(PICTURE, c.w, c.h), c.scale) << c.w << " x " << c.h;
 }
 
 TEST(SdlDriver, PictureFillsTheWindowOrIsLetterboxedInFullscreen) {
@@ -37,7 +40,7 @@ TEST(SdlDriver, PictureFillsTheWindowOrIsLetterboxedInFullscreen) {
         {1920, 1080, true, 1, 2, 360, 100}, {1024, 768, true, 3, 1, 212, 164}, {2560, 1440, true, 1, 3, 380, 60},
     };
     for (const Case& c : cases) {
-        const Placement p = PlaceClient(c.w, c.h, c.fullscreen, c.windowed);
+        const Placement p = PlaceClient(PICTURE, c.w, c.h, c.fullscreen, c.windowed);
         EXPECT_EQ(p.scale, c.scale) << c.w << " x " << c.h;
         EXPECT_EQ(p.x, c.x) << c.w << " x " << c.h;
         EXPECT_EQ(p.y, c.y) << c.w << " x " << c.h;

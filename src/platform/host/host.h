@@ -37,6 +37,23 @@ void SetIdleHook(IdleHook hook);
 void SetTimeLimit(DWORD ms);
 bool TimedOut();
 
+// ---- the program -----------------------------------------------------------
+// What the host is told about the program it runs: the facts a driver needs
+// before the program's first window could show them. A program's entry (a
+// driver's main) hands them over before it installs its driver; Reset keeps
+// them. The game's are ProgramOnHost()'s.
+struct ProgramFacts {
+    // The main window's client area in pixels: the picture a driver shows,
+    // and the size of its window or canvas at scale 1.
+    int pictureWidth = 0, pictureHeight = 0;
+    int iconGroup = 0;          // the RT_GROUP_ICON resource a driver gives its window; 0: none
+    const char* dataFile = "";  // a file of the program's data folder, by which an entry finds that folder
+};
+void SetProgramFacts(const ProgramFacts& facts);
+const ProgramFacts& CurrentProgramFacts();
+// Defined by the program, natively only, as WinMain is (src/app/host_program.cpp).
+const ProgramFacts& ProgramOnHost();
+
 // ---- process settings ------------------------------------------------------
 // The running program's own file as a host path ("/usr/games/velmora"); empty
 // where the system cannot tell (in the browser).
@@ -179,7 +196,8 @@ int RealizeCount(HWND window);
 bool OpenDialogFonts(std::string* problem);
 // Drives a modal dialog while it runs: called once the dialog has handled
 // WM_INITDIALOG, and again each time its loop is idle, until EndDialog.
-// Without a driver, dialog 111 ends by its timer and any other ends with IDOK.
+// Without a driver, a dialog that runs a timer of its own (the splash) ends
+// by it, and any other ends with IDOK.
 using DialogDriver = std::function<void(HWND dialog, int templateId)>;
 void SetDialogDriver(DialogDriver driver);
 // Posts a left click at the centre of a dialog's control, in the dialog's

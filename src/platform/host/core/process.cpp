@@ -23,6 +23,16 @@ using namespace host::detail;
 
 namespace host {
 
+namespace {
+ProgramFacts& Facts() {
+    static ProgramFacts facts;
+    return facts;
+}
+}  // namespace
+
+void SetProgramFacts(const ProgramFacts& facts) { Facts() = facts; }
+const ProgramFacts& CurrentProgramFacts() { return Facts(); }
+
 std::string ProgramFile() {
     char buffer[4096];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

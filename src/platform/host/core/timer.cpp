@@ -18,6 +18,10 @@ Timer* DueTimer() {
     return best;
 }
 
+bool HasTimer(const Window* w) {
+    return std::any_of(S().timers.begin(), S().timers.end(), [w](const Timer& t) { return t.window == w; });
+}
+
 DWORD UntilNextTimer(DWORD timeout) {
     const DWORD now = Clock();
     DWORD wait = timeout;

@@ -18,5 +18,7 @@ struct Timer {
 DWORD Clock();
 // The timer due first among those due now, or null.
 Timer* DueTimer();
+// True while a timer of the window runs.
+bool HasTimer(const Window* w);
 
 }  // namespace host::detail

@@ -1,5 +1,6 @@
-// Entry of the native program: finds its data folder, opens the SDL driver
-// and runs the game's own WinMain with the resources built into the program.
+// Entry of the native program: tells the host the program's facts, finds its
+// data folder, opens the SDL driver and runs the game's own WinMain with the
+// resources built into the program.
 #include "sdl_driver.h"
 
 #include "platform/host/host.h"
@@ -25,17 +26,17 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? "." : p.substr(0, slash ? slash : 1);
 }
 
-bool HasRoundFile(const std::string& folder) {
+bool HasDataFile(const std::string& folder) {
     struct stat st;
-    return stat((folder + "/data1.dat").c_str(), &st) == 0;
+    return stat((folder + "/" + host::CurrentProgramFacts().dataFile).c_str(), &st) == 0;
 }
 
 // Beside the program in the build tree, else the installed data folder.
 std::string DataFolder() {
     const std::string here = ProgramFolder();
-    if (HasRoundFile(here)) return here;
+    if (HasDataFile(here)) return here;
     const std::string installed = here + "/" VELMORA_DATA_FROM_BIN;
-    return HasRoundFile(installed) ? installed : here;
+    return HasDataFile(installed) ? installed : here;
 }
 
 // The game takes its folder from the program's path, as a Windows path; the
@@ -50,6 +51,7 @@ std::string WindowsCommandLine(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::SetProgramFacts(host::ProgramOnHost());
     host::LoadResourceData(velmora_resources, static_cast<size_t>(velmora_resources_end - velmora_resources));
     const std::string line = WindowsCommandLine(DataFolder());
     std::string withArguments = line;

@@ -17,16 +17,16 @@
 
 namespace host::sdl {
 
-int FittingScale(int usableWidth, int usableHeight) {
-    return LargestScale(CLIENT_W, CLIENT_H, usableWidth, usableHeight, 1, MAX_SCALE);
+int FittingScale(PictureSize picture, int usableWidth, int usableHeight) {
+    return LargestScale(picture.width, picture.height, usableWidth, usableHeight, 1, MAX_SCALE);
 }
 
-Placement PlaceClient(int outputWidth, int outputHeight, bool fullscreen, int windowedScale) {
-    const int fit = LargestScale(CLIENT_W, CLIENT_H, outputWidth, outputHeight, 1, INT32_MAX);
+Placement PlaceClient(PictureSize picture, int outputWidth, int outputHeight, bool fullscreen, int windowedScale) {
+    const int fit = LargestScale(picture.width, picture.height, outputWidth, outputHeight, 1, INT32_MAX);
     Placement p;
     p.scale = fullscreen ? fit : std::min(fit, std::max(1, windowedScale));
-    p.x = (outputWidth - CLIENT_W * p.scale) / 2;
-    p.y = (outputHeight - CLIENT_H * p.scale) / 2;
+    p.x = (outputWidth - picture.width * p.scale) / 2;
+    p.y = (outputHeight - picture.height * p.scale) / 2;
     return p;
 }
 
@@ -74,7 +74,7 @@ WPARAM VirtualKey(SDL_Keycode k) {
     }
 }
 
-// One image of the icon group resource 103 as a surface: a 32-bit image stored
+// One image of the window's icon group as a surface: a 32-bit image stored
 // as a bottom-up DIB of twice its height, or a PNG (as the 256-pixel one is).
 SDL_Surface* IconImageSurface(int id, int size) {
     HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));
@@ -110,8 +110,8 @@ SDL_Surface* IconImageSurface(int id, int size) {
 
 // The largest 32-bit image of the icon group: the window system scales it
 // down for its title bar and task switcher, sharper than a small one scaled up.
-SDL_Surface* LoadIconSurface() {
-    HRSRC group = FindResourceA(nullptr, MAKEINTRESOURCEA(103), MAKEINTRESOURCEA(14));
+SDL_Surface* LoadIconSurface(int groupId) {
+    HRSRC group = FindResourceA(nullptr, MAKEINTRESOURCEA(groupId), MAKEINTRESOURCEA(14));
     if (!group) return nullptr;
     const auto* dir = static_cast<const Uint8*>(LockResource(LoadResource(nullptr, group)));
     const DWORD dirSize = SizeofResource(nullptr, group);
@@ -189,7 +189,14 @@ bool Driver::Open(std::string* error) {
     // OpenGL is itself emulated in software; SDL_RENDER_DRIVER still chooses.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    m_frame.assign(static_cast<size_t>(CLIENT_W) * CLIENT_H, 0);
+    const ProgramFacts& program = CurrentProgramFacts();
+    m_picture = {program.pictureWidth, program.pictureHeight};
+    m_iconGroup = program.iconGroup;
+    if (m_picture.width <= 0 || m_picture.height <= 0) {
+        *error = "the program told no picture size";
+        return false;
+    }
+    m_frame.assign(static_cast<size_t>(m_picture.width) * m_picture.height, 0);
     m_next = m_frame;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open a display: ") + SDL_GetError();
@@ -204,25 +211,25 @@ bool Driver::Open(std::string* error) {
         SDL_Quit();
         return false;
     }
-    SDL_Rect usable = {0, 0, CLIENT_W, CLIENT_H};
+    SDL_Rect usable = {0, 0, m_picture.width, m_picture.height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    m_scale = FittingScale(usable.w, usable.h);
+    m_scale = FittingScale(m_picture, usable.w, usable.h);
     // The player's last choices, the scale only while it still fits.
     const DisplayChoice stored = LoadDisplayChoice();
     if (stored.scale > 0 && stored.scale <= m_scale) m_scale = stored.scale;
     m_fullscreen = stored.fullscreen;
-    m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CLIENT_W * m_scale,
-                                CLIENT_H * m_scale, SDL_WINDOW_HIDDEN);
+    m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_picture.width * m_scale,
+                                m_picture.height * m_scale, SDL_WINDOW_HIDDEN);
     if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (m_renderer)
-        m_texture =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, CLIENT_W, CLIENT_H);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_picture.width,
+                                      m_picture.height);
     if (!m_texture) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
         return false;
     }
-    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), CLIENT_W * 4);  // black until the first picture
+    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_picture.width * 4);  // black until the first picture
     // No audio device is no fault: the game plays silent, as on Windows. The
     // sound libraries tried on the way report every failure on stderr (ALSA
     // alone eight lines without a sound card): the player gets one line.
@@ -309,7 +316,7 @@ BOOL Driver::PlaySound(const void* wave, DWORD flags) { return m_sound.Play(wave
 
 RECT Driver::WorkArea() {
     const RECT picture = PictureRect();
-    return {picture.left, picture.top, picture.left + CLIENT_W, picture.top + CLIENT_H};
+    return {picture.left, picture.top, picture.left + m_picture.width, picture.top + m_picture.height};
 }
 
 // The opener runs with what the program holds open: none of it is the
@@ -323,7 +330,7 @@ bool Driver::OpenDocument(const std::string& hostPath) {
 
 void Driver::ShowMainWindow(HWND main) {
     SDL_SetWindowTitle(m_window, WindowTitle(main).c_str());
-    if (SDL_Surface* icon = LoadIconSurface()) {
+    if (SDL_Surface* icon = m_iconGroup ? LoadIconSurface(m_iconGroup) : nullptr) {
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
     }
@@ -410,10 +417,12 @@ void Driver::HandleMouse(int x, int y, UINT message) {
     SDL_GetWindowSize(m_window, &ww, &wh);
     // Mouse positions are in window points; the picture is placed in output pixels.
     const int px = ww > 0 ? x * ow / ww : x, py = wh > 0 ? y * oh / wh : y;
-    InjectMouse(ToClient(PlaceClient(ow, oh, m_fullscreen, m_scale), px, py), message);
+    InjectMouse(ToClient(PlaceClient(m_picture, ow, oh, m_fullscreen, m_scale), px, py), message);
 }
 
-POINT ToClient(const Placement& p, int x, int y) { return {DivideDown(x - p.x, p.scale), DivideDown(y - p.y, p.scale)}; }
+POINT ToClient(const Placement& p, int x, int y) {
+    return {DivideDown(x - p.x, p.scale), DivideDown(y - p.y, p.scale)};
+}
 
 // The largest scale whose window, with the frame the window manager gives
 // it, fits the usable area of the display the window is on now: worked out
@@ -425,14 +434,14 @@ int Driver::LargestScale() {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (m_fullscreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
-    return FittingScale(usable.w - left - right, usable.h - top - bottom);
+    return FittingScale(m_picture, usable.w - left - right, usable.h - top - bottom);
 }
 
 // A scale whose window would not fit is refused: nothing changes.
 void Driver::SetScale(int scale) {
     if (scale < 1 || scale > MAX_SCALE || scale > LargestScale()) return;
     m_scale = scale;
-    if (!m_fullscreen) SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
+    if (!m_fullscreen) SDL_SetWindowSize(m_window, m_picture.width * m_scale, m_picture.height * m_scale);
     m_redraw = true;
     SaveDisplayChoice({m_scale, m_fullscreen});
 }
@@ -444,7 +453,7 @@ void Driver::ToggleFullscreen() {
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!m_fullscreen) {
         m_scale = std::min(m_scale, LargestScale());
-        SDL_SetWindowSize(m_window, CLIENT_W * m_scale, CLIENT_H * m_scale);
+        SDL_SetWindowSize(m_window, m_picture.width * m_scale, m_picture.height * m_scale);
     }
     m_redraw = true;
     SaveDisplayChoice({m_scale, m_fullscreen});
@@ -457,18 +466,17 @@ void Driver::Present() {
     if (!m_shown || !(m_dirty || m_redraw)) return;
     if (m_dirty) {
         m_dirty = false;
-        ComposePicture(m_next.data(), CLIENT_W, CLIENT_H, CLIENT_W);
+        const int w = m_picture.width, h = m_picture.height;
+        ComposePicture(m_next.data(), w, h, w);
         // Only the band of rows that changed goes to the texture.
-        const size_t row = CLIENT_W * 4;
-        int top = 0, bottom = CLIENT_H;
-        while (top < bottom && std::memcmp(&m_next[top * CLIENT_W], &m_frame[top * CLIENT_W], row) == 0) ++top;
-        while (bottom > top &&
-               std::memcmp(&m_next[(bottom - 1) * CLIENT_W], &m_frame[(bottom - 1) * CLIENT_W], row) == 0)
-            --bottom;
+        const size_t row = static_cast<size_t>(w) * 4;
+        int top = 0, bottom = h;
+        while (top < bottom && std::memcmp(&m_next[top * w], &m_frame[top * w], row) == 0) ++top;
+        while (bottom > top && std::memcmp(&m_next[(bottom - 1) * w], &m_frame[(bottom - 1) * w], row) == 0) --bottom;
         if (bottom > top) {
             m_frame.swap(m_next);
-            const SDL_Rect band = {0, top, CLIENT_W, bottom - top};
-            SDL_UpdateTexture(m_texture, &band, &m_frame[top * CLIENT_W], CLIENT_W * 4);
+            const SDL_Rect band = {0, top, w, bottom - top};
+            SDL_UpdateTexture(m_texture, &band, &m_frame[top * w], w * 4);
             m_redraw = true;
         }
     }
@@ -480,8 +488,8 @@ void Driver::Render() {
     m_redraw = false;
     int ow, oh;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-    const Placement p = PlaceClient(ow, oh, m_fullscreen, m_scale);
-    const SDL_Rect dest = {p.x, p.y, CLIENT_W * p.scale, CLIENT_H * p.scale};
+    const Placement p = PlaceClient(m_picture, ow, oh, m_fullscreen, m_scale);
+    const SDL_Rect dest = {p.x, p.y, m_picture.width * p.scale, m_picture.height * p.scale};
     if (dest.x > 0 || dest.y > 0 || dest.w < ow || dest.h < oh) {
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);

@@ -14,12 +14,15 @@
 
 namespace host::sdl {
 
-constexpr int CLIENT_W = 600;
-constexpr int CLIENT_H = 440;
 constexpr int MAX_SCALE = 4;
 
+// The picture the driver shows: the main window's client area, in pixels.
+struct PictureSize {
+    int width = 0, height = 0;
+};
+
 // The largest scale whose window fits the usable area, at least 1.
-int FittingScale(int usableWidth, int usableHeight);
+int FittingScale(PictureSize picture, int usableWidth, int usableHeight);
 
 // Where the client area lies in a window's drawable: scale and offset.
 struct Placement {
@@ -28,7 +31,7 @@ struct Placement {
 };
 // Windowed the picture fills the window; fullscreen it is the largest integer
 // scale that fits, centred, the rest black.
-Placement PlaceClient(int outputWidth, int outputHeight, bool fullscreen, int windowedScale);
+Placement PlaceClient(PictureSize picture, int outputWidth, int outputHeight, bool fullscreen, int windowedScale);
 // A window position back to the client pixel under it (floor division, so
 // positions left of or above the picture stay outside it).
 POINT ToClient(const Placement& p, int x, int y);
@@ -40,8 +43,9 @@ LANGID UiLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 
 class Driver : public host::Driver {
 public:
-    // Called once by main before any game window; false with a message when
-    // no display can be opened.
+    // Called once by main before any game window, once the program's facts
+    // are told (host::SetProgramFacts); false with a message when no display
+    // can be opened.
     bool Open(std::string* error);
     // Called once by main after the game returned.
     void Close();
@@ -76,12 +80,14 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     Sound m_sound;
+    PictureSize m_picture;
+    int m_iconGroup = 0;
     int m_scale = 1;
     bool m_fullscreen = false;
     bool m_shown = false;
     bool m_dirty = false;         // a window changed: compose again
     bool m_redraw = false;        // the window needs drawing whatever the pixels
-    std::vector<Uint32> m_frame;  // what is on the screen, 600 x 440
+    std::vector<Uint32> m_frame;  // what is on the screen, the picture's size
     std::vector<Uint32> m_next;
 };
 

@@ -2,6 +2,7 @@
 // input comes from the test, screens stay in each window's pixels and sounds
 // are recorded, so whole matches run deterministically in milliseconds.
 #include "platform/host/core/state.h"
+#include "platform/host/core/timer.h"
 #include "platform/host/driver.h"
 
 namespace host::detail {
@@ -50,12 +51,13 @@ public:
         return true;
     }
 
-    // The test's dialog driver answers; without one the splash ends by its
-    // timer and any other dialog with IDOK.
+    // The test's dialog driver answers; without one a dialog that runs a
+    // timer of its own (the splash) is left to end by it, and any other ends
+    // with IDOK.
     void DialogIdle(HWND dialog, int templateId) override {
         if (S().dialogDriver)
             S().dialogDriver(dialog, templateId);
-        else if (templateId != 111)
+        else if (!HasTimer(FromHandle(dialog)))
             Send(FromHandle(dialog), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
 

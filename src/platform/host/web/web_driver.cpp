@@ -1,5 +1,6 @@
 #include "web_driver.h"
 
+#include "platform/host/host.h"
 #include "web_host.h"
 
 #include <algorithm>
@@ -23,7 +24,9 @@ size_t WaveSize(const uint8_t* p) {
 }  // namespace
 
 Driver::Driver()
-    : m_next(static_cast<size_t>(CLIENT_W) * CLIENT_H, 0),
+    : m_width(CurrentProgramFacts().pictureWidth),
+      m_height(CurrentProgramFacts().pictureHeight),
+      m_next(static_cast<size_t>(m_width) * m_height, 0),
       m_shown(m_next.size(), 0xFFFFFFFFu),  // no colour: the first picture goes whole
       m_rgba(m_next.size(), 0) {}
 
@@ -62,7 +65,7 @@ BOOL Driver::PlaySound(const void* wave, DWORD flags) {
 
 RECT Driver::WorkArea() {
     const RECT picture = PictureRect();
-    return {picture.left, picture.top, picture.left + CLIENT_W, picture.top + CLIENT_H};
+    return {picture.left, picture.top, picture.left + m_width, picture.top + m_height};
 }
 
 // The site's pages open by their names beside the page.
@@ -113,14 +116,14 @@ void Driver::Handle(const Event& e) {
 void Driver::Present() {
     if (!m_dirty || !ShownMainWindow()) return;
     m_dirty = false;
-    ComposePicture(m_next.data(), CLIENT_W, CLIENT_H, CLIENT_W);
-    const size_t row = CLIENT_W * 4;
-    int top = 0, bottom = CLIENT_H;
-    while (top < bottom && std::memcmp(&m_next[top * CLIENT_W], &m_shown[top * CLIENT_W], row) == 0) ++top;
-    while (bottom > top && std::memcmp(&m_next[(bottom - 1) * CLIENT_W], &m_shown[(bottom - 1) * CLIENT_W], row) == 0)
+    ComposePicture(m_next.data(), m_width, m_height, m_width);
+    const size_t row = m_width * 4;
+    int top = 0, bottom = m_height;
+    while (top < bottom && std::memcmp(&m_next[top * m_width], &m_shown[top * m_width], row) == 0) ++top;
+    while (bottom > top && std::memcmp(&m_next[(bottom - 1) * m_width], &m_shown[(bottom - 1) * m_width], row) == 0)
         --bottom;
     if (bottom <= top) return;
-    const size_t from = static_cast<size_t>(top) * CLIENT_W, to = static_cast<size_t>(bottom) * CLIENT_W;
+    const size_t from = static_cast<size_t>(top) * m_width, to = static_cast<size_t>(bottom) * m_width;
     std::copy(m_next.begin() + from, m_next.begin() + to, m_shown.begin() + from);
     for (size_t i = from; i < to; ++i) m_rgba[i] = Rgba(m_next[i]);
     velmora_present(reinterpret_cast<const uint8_t*>(&m_rgba[from]), top, bottom);

@@ -11,11 +11,10 @@
 
 namespace host::web {
 
-constexpr int CLIENT_W = 600;
-constexpr int CLIENT_H = 440;
-
 class Driver : public host::Driver {
 public:
+    // Made once the program's facts are told (host::SetProgramFacts): the
+    // canvas shows a picture of their size.
     Driver();
 
     DWORD Now() override;
@@ -34,6 +33,7 @@ private:
     void Present();
 
     bool m_dirty = true;
+    int m_width, m_height;          // the picture's
     std::vector<uint32_t> m_next;   // the composed picture, 0xRRGGBB
     std::vector<uint32_t> m_shown;  // what the canvas shows
     std::vector<uint32_t> m_rgba;   // rows on their way to the canvas

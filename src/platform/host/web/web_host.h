@@ -43,7 +43,7 @@ VELMORA_IMPORT(velmora_now) double velmora_now();
 VELMORA_IMPORT(velmora_wait) void velmora_wait(int32_t ms, int32_t wake);
 // The next queued event into *out; 0 when none.
 VELMORA_IMPORT(velmora_next_event) int32_t velmora_next_event(host::web::Event* out);
-// Rows top..bottom-1 of the 600 x 440 picture, RGBA, starting at `rgba`.
+// Rows top..bottom-1 of the picture (velmora_picture_width wide), RGBA, starting at `rgba`.
 VELMORA_IMPORT(velmora_present) void velmora_present(const uint8_t* rgba, int32_t top, int32_t bottom);
 // One sound at a time: a WAVE image (null stops), looped when asked; 0 when
 // it cannot be played.

@@ -34,6 +34,7 @@ extern "C" {
 
 // The user's UI language (a LANGID) comes from the browser's languages.
 __attribute__((export_name("velmora_main"))) int velmora_main(int language) {
+    host::SetProgramFacts(host::ProgramOnHost());
     if (!host::LoadResourceFile("/site/velmora.res")) {
         std::fprintf(stderr, "velmora: the program's resources (velmora.res) could not be read\n");
         return 2;
@@ -52,6 +53,14 @@ __attribute__((export_name("velmora_main"))) int velmora_main(int language) {
     const int status = WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOWNORMAL);
     host::SetDriver(nullptr);
     return status;
+}
+
+// The picture's size, which the page gives its canvas before the start.
+__attribute__((export_name("velmora_picture_width"))) int velmora_picture_width() {
+    return host::ProgramOnHost().pictureWidth;
+}
+__attribute__((export_name("velmora_picture_height"))) int velmora_picture_height() {
+    return host::ProgramOnHost().pictureHeight;
 }
 
 __attribute__((export_name("velmora_missing_texts"))) int velmora_missing_texts() { return host::web::MissingTexts(); }

@@ -4,8 +4,10 @@
 'use strict';
 
 (() => {
-  const WIDTH = 600;
-  const HEIGHT = 440;
+  // The picture's size, which the program tells once its module is loaded;
+  // the canvas shows nothing until then.
+  let WIDTH = 0;
+  let HEIGHT = 0;
   // A sound cut short fades out over this long instead of stepping to zero.
   const CUT_RAMP_SECONDS = 0.005;
   // ... beginning this much after the output buffer still to be heard.
@@ -47,6 +49,7 @@
   // ---- the picture at the largest whole scale that fits ---------------------
 
   function placeCanvas() {
+    if (!WIDTH) return;
     const dpr = window.devicePixelRatio || 1;
     const view = document.documentElement;
     const fit = Math.min((view.clientWidth * dpr) / WIDTH, (view.clientHeight * dpr) / HEIGHT);
@@ -717,6 +720,9 @@
     }
     memory = instance.exports.memory;
     instance.exports._initialize();
+    WIDTH = canvas.width = instance.exports.velmora_picture_width();
+    HEIGHT = canvas.height = instance.exports.velmora_picture_height();
+    placeCanvas();
     velmora.missingTexts = () => instance.exports.velmora_missing_texts();
     const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
     const japanese = /^ja\b/i.test(languages[0]);
