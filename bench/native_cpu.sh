@@ -75,7 +75,21 @@ rally_stopped() {
   import -window root -crop "128x24+$((WX + 105))+$((WY + 411))" +repage "$TMP/label.png" 2>/dev/null
   [ "$(differing_pixels "$TMP/label.png" "$TMP/start.png")" = 0 ]
 }
-restart_stopped_rally() { rally_stopped && click_client 170 423; }
+# The menu is up once its caption band, at the picture's top-left, is the active caption's colour.
+menu_up() {
+  shot_client "$TMP/menu.png"
+  convert "$TMP/menu.png" -crop 200x20+4+5 +repage "$TMP/caption.png"
+  [ "$(convert "$TMP/caption.png" -fill black +opaque "#000080" -fill white -opaque "#000080" -format '%[fx:mean>0.5]' info:)" = 1 ]
+}
+# After a goal the rally is started again; after the last one, a new match
+# from the menu.
+restart_stopped_rally() {
+  if menu_up; then
+    click_control 240 105 75 15
+    for _ in $(seq 1 50); do rally_stopped && break; sleep 0.2; done
+  fi
+  if rally_stopped; then click_client 170 423; fi
+}
 
 . "$(dirname "$0")/strokes.sh"
 
@@ -84,13 +98,7 @@ start_velmora "$PROGRAM"
 main=$(wait_window 20) || fail "no window"
 window_geometry "$main"
 ORIGIN_X=$WX ORIGIN_Y=$WY
-# The menu is up once its caption band, at the picture's top-left, is the active caption's colour.
-for _ in $(seq 1 40); do
-  shot_client "$TMP/menu.png"
-  convert "$TMP/menu.png" -crop 200x20+4+5 +repage "$TMP/caption.png"
-  [ "$(convert "$TMP/caption.png" -fill black +opaque "#000080" -fill white -opaque "#000080" -format '%[fx:mean>0.5]' info:)" = 1 ] && break
-  sleep 0.3
-done
+for _ in $(seq 1 40); do menu_up && break; sleep 0.3; done
 PID=$(process_of) || fail "no process"
 click_control 240 105 75 15   # START in the menu
 for _ in $(seq 1 50); do rally_stopped && break; sleep 0.2; done

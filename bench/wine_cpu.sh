@@ -36,6 +36,9 @@ cpu_ns() {
   fi
 }
 
+# The clock ticks of a process, its ended threads included.
+cpu_ticks_ns() { awk -v hz="$HZ" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"; }
+
 # The process of a program name that runs in this prefix (other prefixes may run the same program).
 prefix_pid() {
   local pid
@@ -51,6 +54,8 @@ measure() {
   game=$(prefix_pid velmora.exe) || fail "velmora.exe is not running"
   xvfb=$VELMORA_XVFB_PID
   server=$(prefix_pid 'wineserver(64)?') || server=""
+  local tasks0 k0
+  tasks0=$(ls "/proc/$game/task"); k0=$(cpu_ticks_ns "$game")
   g0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb"); s0=$(cpu_ns "$server"); t0=$(date +%s.%N)
   # VELMORA_PERF=DIR records a call-graph profile of the program in each stretch
   # (its figures then include perf's own cost).
@@ -75,6 +80,10 @@ measure() {
   [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
   [ -n "$trace" ] && { kill -INT "$trace"; wait "$trace"; }
   g1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb"); s1=$(cpu_ns "$server"); t1=$(date +%s.%N)
+  kill -0 "$game" 2>/dev/null || fail "the program ended during \"$label\""
+  # A thread that ended meanwhile takes its nanoseconds with it: then the
+  # program's clock ticks count.
+  [ "$(ls "/proc/$game/task")" = "$tasks0" ] || { g0=$k0; g1=$(cpu_ticks_ns "$game"); }
   awk -v l="$label" -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v a="$t0" -v b="$t1" \
     -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
     w = (b - a) * 1e9
@@ -84,7 +93,14 @@ measure() {
 
 stay() { sleep 1; }
 
+# After a goal the rally is started again; after the last one, a new match
+# from the menu.
 restart_stopped_rally() {
+  local menu
+  menu=$(find_window "$MENU_TITLE_PART")
+  if [ -n "$menu" ]; then
+    menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
+  fi
   if rally_stopped "$SHOT_DIR"; then
     xdotool mousemove --sync $((CX + 170)) $((CY + 423)) click 1
   fi
