@@ -351,4 +351,35 @@ TEST_F(WindowRules, ASystemKeyIsTranslatedToItsCharacterTakenNext) {
     }
 }
 
+TEST_F(WindowRules, OnlyTheBandOfRowsThatDiffersIsToBeShownAgain) {
+    constexpr int W = 3, H = 6;
+    const struct {
+        const char* name;
+        std::vector<int> changed;  // rows of the new picture that differ
+        bool any;
+        int top, bottom;
+    } cases[] = {
+        {"nothing", {}, false, 0, 0},
+        {"one row inside", {2}, true, 2, 3},
+        {"rows apart: all between them", {1, 4}, true, 1, 5},
+        {"the first and the last", {0, H - 1}, true, 0, H},
+        {"only the last pixel of the last row", {-1}, true, H - 1, H},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> shown(W * H, 0x123456), next = shown;
+        for (int row : c.changed) {
+            if (row < 0)
+                next.back() = 0;
+            else
+                next[row * W + 1] = 0;
+        }
+        int top = -1, bottom = -1;
+        EXPECT_EQ(host::ChangedRows(next.data(), shown.data(), W, H, &top, &bottom), c.any);
+        if (!c.any) continue;
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(bottom, c.bottom);
+    }
+}
+
 }  // namespace

@@ -93,6 +93,10 @@ RECT PictureRect();
 void ComposePicture(uint32_t* pixels, int width, int height, int pitch);
 // The main window once it is shown, or null; its title is host::WindowTitle's.
 HWND ShownMainWindow();
+// For a driver that keeps what it shows: the band of rows [*top, *bottom) in
+// which a composed picture `next` differs from `shown` (both width x height,
+// row by row), the part that needs to go to the screen; false when none does.
+bool ChangedRows(const uint32_t* next, const uint32_t* shown, int width, int height, int* top, int* bottom);
 
 namespace detail {
 // For drivers: true when a message is ready for the readers (one of the kinds

@@ -160,4 +160,17 @@ HWND ShownMainWindow() {
     return main && main->visible ? ToHandle(main) : nullptr;
 }
 
+bool ChangedRows(const uint32_t* next, const uint32_t* shown, int width, int height, int* top, int* bottom) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    auto same = [&](int y) {
+        return std::memcmp(next + static_cast<size_t>(y) * width, shown + static_cast<size_t>(y) * width, row) == 0;
+    };
+    int t = 0, b = height;
+    while (t < b && same(t)) ++t;
+    while (b > t && same(b - 1)) --b;
+    *top = t;
+    *bottom = b;
+    return b > t;
+}
+
 }  // namespace host

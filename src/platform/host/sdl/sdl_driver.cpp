@@ -469,11 +469,8 @@ void Driver::Present() {
         const int w = m_picture.width, h = m_picture.height;
         ComposePicture(m_next.data(), w, h, w);
         // Only the band of rows that changed goes to the texture.
-        const size_t row = static_cast<size_t>(w) * 4;
-        int top = 0, bottom = h;
-        while (top < bottom && std::memcmp(&m_next[top * w], &m_frame[top * w], row) == 0) ++top;
-        while (bottom > top && std::memcmp(&m_next[(bottom - 1) * w], &m_frame[(bottom - 1) * w], row) == 0) --bottom;
-        if (bottom > top) {
+        int top, bottom;
+        if (ChangedRows(m_next.data(), m_frame.data(), w, h, &top, &bottom)) {
             m_frame.swap(m_next);
             const SDL_Rect band = {0, top, w, bottom - top};
             SDL_UpdateTexture(m_texture, &band, &m_frame[top * w], w * 4);

@@ -117,12 +117,8 @@ void Driver::Present() {
     if (!m_dirty || !ShownMainWindow()) return;
     m_dirty = false;
     ComposePicture(m_next.data(), m_width, m_height, m_width);
-    const size_t row = m_width * 4;
-    int top = 0, bottom = m_height;
-    while (top < bottom && std::memcmp(&m_next[top * m_width], &m_shown[top * m_width], row) == 0) ++top;
-    while (bottom > top && std::memcmp(&m_next[(bottom - 1) * m_width], &m_shown[(bottom - 1) * m_width], row) == 0)
-        --bottom;
-    if (bottom <= top) return;
+    int top, bottom;
+    if (!ChangedRows(m_next.data(), m_shown.data(), m_width, m_height, &top, &bottom)) return;
     const size_t from = static_cast<size_t>(top) * m_width, to = static_cast<size_t>(bottom) * m_width;
     std::copy(m_next.begin() + from, m_next.begin() + to, m_shown.begin() + from);
     for (size_t i = from; i < to; ++i) m_rgba[i] = Rgba(m_next[i]);
