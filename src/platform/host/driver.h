@@ -37,6 +37,15 @@ public:
     // Called whenever a window's pixels, place or visibility changed (a blit
     // or paint to it, shown, hidden, moved, destroyed).
     virtual void WindowChanged(detail::Window* window) = 0;
+    // Called instead when a blit changed nothing but client pixels of a
+    // top-level window, all of them inside `picture` (a rectangle of the
+    // picture, in its pixels, which may reach past it). A driver that shows
+    // only what changed composes that part again (ComposePictureArea); any
+    // other takes it as WindowChanged.
+    virtual void WindowAreaChanged(detail::Window* window, const RECT& picture) {
+        (void)picture;
+        WindowChanged(window);
+    }
     // Called by waveOutGetNumDevs.
     virtual UINT WaveDevices() = 0;
     // Called by PlaySoundA: a WAVE image in memory with its flags, or null to stop.
@@ -91,6 +100,9 @@ RECT PictureRect();
 // client pixels as they are, the others with their frames and what their
 // controls drew; black where no window is. `pitch` counts pixels.
 void ComposePicture(uint32_t* pixels, int width, int height, int pitch);
+// The same inside `area` of the picture only (clipped to it); the pixels
+// around it are left as they are.
+void ComposePictureArea(const RECT& area, uint32_t* pixels, int width, int height, int pitch);
 // The main window once it is shown, or null; its title is host::WindowTitle's.
 HWND ShownMainWindow();
 // For a driver that keeps what it shows: the band of rows [*top, *bottom) in

@@ -127,9 +127,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     right = std::min({right, from.width - srcX, destW - x});
     bottom = std::min({bottom, from.height - srcY, destH - y});
     const bool markDrawn = d->window && !IsTopLevel(d->window);
-    // The driver hears of a window only when its pixels really changed: the
-    // game copies its whole frame also when nothing moved.
-    uint32_t changed = markDrawn ? 1 : 0;
+    // The driver hears of a window only when its pixels really changed, and
+    // of the rows that did: the game copies its whole frame also when
+    // nothing moved, and a frame of play the rectangles of what moved.
+    int firstChanged = -1, lastChanged = -1;
     for (int r = top; r < bottom; ++r) {
         const int sy = srcY + r;
         const uint8_t* in =
@@ -137,7 +138,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
         if (d->window) {
             const size_t row = static_cast<size_t>(y + r) * destW + x;
             uint32_t* out = d->window->screen.data() + row;
-            if (right > left) changed |= ColorRow(in + left, from.colors, out + left, right - left);
+            if (right > left && ColorRow(in + left, from.colors, out + left, right - left) != 0) {
+                if (firstChanged < 0) firstChanged = r;
+                lastChanged = r;
+            }
             // Only a control's marks matter: a top-level window shows whole.
             if (markDrawn && left < right)
                 std::fill(d->window->drawn.begin() + row + left, d->window->drawn.begin() + row + right, 1);
@@ -148,7 +152,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
             std::copy(in + left, in + right, out + left);
         }
     }
-    if (d->window && changed) Changed(d->window);
+    if (markDrawn)
+        Changed(d->window);
+    else if (d->window && firstChanged >= 0)
+        ChangedArea(d->window, {x + left, y + firstChanged, x + right, y + lastChanged + 1});
     return TRUE;
 }
 
@@ -187,6 +194,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
             }
         }
     }
+    if (d->window) Changed(d->window);
     return TRUE;
 }
 

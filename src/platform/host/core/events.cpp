@@ -35,11 +35,11 @@ void PostMouse(Window* w, UINT message, POINT screen) {
 }
 
 // A picture of width x height with its top-left corner at (left, top) of the
-// screen's picture, clipped to it.
-void Blit(const uint32_t* from, int width, int height, int left, int top, uint32_t* pixels, int screenW, int screenH,
+// screen's picture, clipped to `clip` of it.
+void Blit(const uint32_t* from, int width, int height, int left, int top, uint32_t* pixels, const RECT& clip,
           int pitch) {
-    const int x0 = std::max(0, -left), x1 = std::min(width, screenW - left);
-    const int y0 = std::max(0, -top), y1 = std::min(height, screenH - top);
+    const int x0 = std::max<int>(0, clip.left - left), x1 = std::min<int>(width, clip.right - left);
+    const int y0 = std::max<int>(0, clip.top - top), y1 = std::min<int>(height, clip.bottom - top);
     if (x1 <= x0) return;
     for (int y = y0; y < y1; ++y)
         std::memcpy(pixels + static_cast<size_t>(top + y) * pitch + left + x0,
@@ -47,6 +47,13 @@ void Blit(const uint32_t* from, int width, int height, int left, int top, uint32
 }
 
 }  // namespace
+
+void ChangedArea(Window* w, const RECT& client) {
+    const POINT o = ClientOrigin(w), base = Base();
+    const LONG dx = o.x - base.x, dy = o.y - base.y;
+    host::CurrentDriver().WindowAreaChanged(w, {client.left + dx, client.top + dy, client.right + dx, client.bottom + dy});
+}
+
 }  // namespace host::detail
 
 using namespace host::detail;
@@ -137,21 +144,29 @@ RECT PictureRect() {
 }
 
 void ComposePicture(uint32_t* pixels, int width, int height, int pitch) {
+    ComposePictureArea({0, 0, width, height}, pixels, width, height, pitch);
+}
+
+void ComposePictureArea(const RECT& area, uint32_t* pixels, int width, int height, int pitch) {
+    const RECT clip = {std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, width),
+                       std::min<LONG>(area.bottom, height)};
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return;
     State& s = S();
     Window* main = MainOrNull();
     // Black where the main window's pixels do not reach (before it has its size).
     if (!main || !main->visible || main->screenW < width || main->screenH < height)
-        for (int y = 0; y < height; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, width * 4u);
+        for (int y = clip.top; y < clip.bottom; ++y)
+            std::memset(pixels + static_cast<size_t>(y) * pitch + clip.left, 0, (clip.right - clip.left) * 4u);
     const POINT base = Base();
     for (const auto& w : s.windows) {
         if (w->destroyed || !w->visible || !IsTopLevel(w.get())) continue;
         if (w.get() == main) {
-            Blit(w->screen.data(), w->screenW, w->screenH, 0, 0, pixels, width, height, pitch);
+            Blit(w->screen.data(), w->screenW, w->screenH, 0, 0, pixels, clip, pitch);
             continue;
         }
         int ww, wh;
         ComposeWindow(w.get(), true, &s.composed, &ww, &wh);
-        Blit(s.composed.data(), ww, wh, w->x - base.x, w->y - base.y, pixels, width, height, pitch);
+        Blit(s.composed.data(), ww, wh, w->x - base.x, w->y - base.y, pixels, clip, pitch);
     }
 }
 

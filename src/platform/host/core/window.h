@@ -72,5 +72,8 @@ void Invalidate(Window* w);
 void MoveFocus(Window* w);
 // Tells the driver that a window's pixels, place or visibility changed.
 void Changed(Window* w);
+// Tells the driver that a blit changed a top-level window's client pixels
+// inside `client` only (the driver hears the rectangle in the picture's pixels).
+void ChangedArea(Window* w, const RECT& client);
 
 }  // namespace host::detail

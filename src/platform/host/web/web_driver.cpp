@@ -51,7 +51,31 @@ void Driver::WaitForInput(DWORD timeout) {
     TakeEvents();
 }
 
-void Driver::WindowChanged(detail::Window*) { m_dirty = true; }
+void Driver::WindowChanged(detail::Window*) {
+    m_dirty = true;
+    m_whole = true;
+}
+
+// It joins a rectangle it meets, so that a sprite's old and new places go as
+// one; past the last free place, the last one grows.
+void Driver::WindowAreaChanged(detail::Window*, const RECT& picture) {
+    m_dirty = true;
+    if (m_whole) return;
+    const RECT r = {std::max<LONG>(picture.left, 0), std::max<LONG>(picture.top, 0),
+                    std::min<LONG>(picture.right, m_width), std::min<LONG>(picture.bottom, m_height)};
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    int into = m_areaCount < MAX_BANDS ? -1 : m_areaCount - 1;
+    for (int i = 0; i < m_areaCount && into < 0; ++i) {
+        const RECT& a = m_areas[i];
+        if (r.left <= a.right && a.left <= r.right && r.top <= a.bottom && a.top <= r.bottom) into = i;
+    }
+    if (into < 0) {
+        m_areas[m_areaCount++] = r;
+        return;
+    }
+    RECT& a = m_areas[into];
+    a = {std::min(a.left, r.left), std::min(a.top, r.top), std::max(a.right, r.right), std::max(a.bottom, r.bottom)};
+}
 
 UINT Driver::WaveDevices() { return velmora_has_sound() ? 1 : 0; }
 
@@ -110,19 +134,88 @@ void Driver::Handle(const Event& e) {
     }
 }
 
-// Only when something changed: the windows composed again, and only the band
-// of rows that differs from the canvas goes to it (the game copies its whole
-// frame every 21 ms, also when nothing moved).
+// Only what changed goes to the canvas: after blits alone the rectangles
+// they changed, composed again; after anything else (a window shown, hidden,
+// moved or painted) the bands of rows of the whole picture that differ from
+// what the canvas shows, each cut to the columns that differ in it.
 void Driver::Present() {
     if (!m_dirty || !ShownMainWindow()) return;
-    m_dirty = false;
-    ComposePicture(m_next.data(), m_width, m_height, m_width);
-    int top, bottom;
-    if (!ChangedRows(m_next.data(), m_shown.data(), m_width, m_height, &top, &bottom)) return;
-    const size_t from = static_cast<size_t>(top) * m_width, to = static_cast<size_t>(bottom) * m_width;
-    std::copy(m_next.begin() + from, m_next.begin() + to, m_shown.begin() + from);
-    for (size_t i = from; i < to; ++i) m_rgba[i] = Rgba(m_next[i]);
-    velmora_present(reinterpret_cast<const uint8_t*>(&m_rgba[from]), top, bottom);
+    int count = 0;
+    if (m_whole) {
+        ComposePicture(m_next.data(), m_width, m_height, m_width);
+        count = ChangedBands();
+    } else {
+        // Rectangles that grew into each other may overlap: when they hold
+        // more than the picture, the one around them all goes instead.
+        RECT all = m_areas[0];
+        size_t pixels = 0;
+        for (int i = 0; i < m_areaCount; ++i) {
+            const RECT& a = m_areas[i];
+            ComposePictureArea(a, m_next.data(), m_width, m_height, m_width);
+            m_bands[count++] = Band{a.left, a.top, a.right - a.left, a.bottom - a.top};
+            pixels += static_cast<size_t>(a.right - a.left) * (a.bottom - a.top);
+            all = {std::min(all.left, a.left), std::min(all.top, a.top), std::max(all.right, a.right),
+                   std::max(all.bottom, a.bottom)};
+        }
+        if (pixels > m_rgba.size()) {
+            m_bands[0] = Band{all.left, all.top, all.right - all.left, all.bottom - all.top};
+            count = 1;
+        }
+    }
+    m_dirty = m_whole = false;
+    m_areaCount = 0;
+    if (count == 0) return;
+    uint32_t* out = m_rgba.data();
+    for (int i = 0; i < count; ++i) {
+        const Band& b = m_bands[i];
+        for (int row = b.top; row < b.top + b.height; ++row) {
+            const size_t at = static_cast<size_t>(row) * m_width + b.left;
+            std::copy(&m_next[at], &m_next[at] + b.width, &m_shown[at]);
+            for (int x = 0; x < b.width; ++x) *out++ = Rgba(m_next[at + x]);
+        }
+    }
+    velmora_present(reinterpret_cast<const uint8_t*>(m_rgba.data()), m_bands, count);
+}
+
+// The bands of rows where the composed picture differs from the canvas, into
+// m_bands: a band ends at its first unchanged row, and past the last band
+// that fits the rest of the picture is one.
+int Driver::ChangedBands() {
+    int count = 0;
+    int y = 0;
+    while (y < m_height) {
+        int left, right;
+        if (!ChangedColumns(y, &left, &right)) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        for (++y; y < m_height; ++y) {
+            int l, r;
+            if (!ChangedColumns(y, &l, &r)) {
+                if (count + 1 < MAX_BANDS) break;
+                continue;
+            }
+            left = std::min(left, l);
+            right = std::max(right, r);
+        }
+        m_bands[count++] = Band{left, top, right - left, y - top};
+    }
+    return count;
+}
+
+// The first and one past the last column where row y of the composed
+// picture differs from the canvas; false when it does not.
+bool Driver::ChangedColumns(int y, int* left, int* right) const {
+    const uint32_t* a = &m_next[static_cast<size_t>(y) * m_width];
+    const uint32_t* b = &m_shown[static_cast<size_t>(y) * m_width];
+    if (std::memcmp(a, b, m_width * 4) == 0) return false;
+    int l = 0, r = m_width;
+    while (a[l] == b[l]) ++l;
+    while (a[r - 1] == b[r - 1]) --r;
+    *left = l;
+    *right = r;
+    return true;
 }
 
 }  // namespace host::web

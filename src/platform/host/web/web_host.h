@@ -28,6 +28,11 @@ struct Event {
     int32_t type, a, b;
 };
 
+// A rectangle of the picture that changed, in its pixels.
+struct Band {
+    int32_t left, top, width, height;
+};
+
 // Texts the dialogs asked for that the atlas does not hold.
 int MissingTexts();
 
@@ -43,8 +48,9 @@ VELMORA_IMPORT(velmora_now) double velmora_now();
 VELMORA_IMPORT(velmora_wait) void velmora_wait(int32_t ms, int32_t wake);
 // The next queued event into *out; 0 when none.
 VELMORA_IMPORT(velmora_next_event) int32_t velmora_next_event(host::web::Event* out);
-// Rows top..bottom-1 of the picture (velmora_picture_width wide), RGBA, starting at `rgba`.
-VELMORA_IMPORT(velmora_present) void velmora_present(const uint8_t* rgba, int32_t top, int32_t bottom);
+// One picture: `count` rectangles of the picture (velmora_picture_width wide), their RGBA pixels
+// one rectangle after the other, row by row, starting at `rgba`.
+VELMORA_IMPORT(velmora_present) void velmora_present(const uint8_t* rgba, const host::web::Band* bands, int32_t count);
 // One sound at a time: a WAVE image (null stops), looped when asked; 0 when
 // it cannot be played.
 VELMORA_IMPORT(velmora_play) int32_t velmora_play(const uint8_t* wave, int32_t size, int32_t loop);

@@ -21,7 +21,10 @@
   };
 
   const canvas = document.getElementById('screen');
-  const context2d = canvas.getContext('2d');
+  // Opaque and outside the page's own painting: each picture goes to the
+  // screen without a commit of the page's layers (half the browser's work for
+  // a picture); the picture has no transparent pixels.
+  const context2d = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const messageBox = document.getElementById('message');
   const soundHint = document.getElementById('sound-hint');
 
@@ -695,10 +698,14 @@
           new Int32Array(memory.buffer, out, 3).set(e);
           return 1;
         },
-        velmora_present(ptr, top, bottom) {
-          const rows = bottom - top;
-          const pixels = new Uint8ClampedArray(memory.buffer, ptr, rows * WIDTH * 4);
-          context2d.putImageData(new ImageData(pixels, WIDTH, rows), 0, top);
+        velmora_present(ptr, bands, count) {
+          const rects = new Int32Array(memory.buffer, bands, count * 4);
+          for (let i = 0, at = ptr; i < count; ++i) {
+            const [left, top, width, height] = rects.subarray(i * 4, i * 4 + 4);
+            const pixels = new Uint8ClampedArray(memory.buffer, at, width * height * 4);
+            context2d.putImageData(new ImageData(pixels, width, height), left, top);
+            at += pixels.length;
+          }
           if (velmora.frames++ === 0) velmora.firstFrameAt = performance.now();
           if (velmora.onFrame) velmora.onFrame(performance.now());
         },
