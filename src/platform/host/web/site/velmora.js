@@ -153,15 +153,27 @@
 
   // ---- the waits ------------------------------------------------------------
 
-  // A message wakes without the 4 ms clamp of nested timers; the timer for a
-  // wait is set from a message, so its nesting never builds up.
+  // A wait ends at its due time by a timer. The browser makes a timer set
+  // from a timer's own callback, after a few levels, wait 4 ms or more (a wait
+  // of 1 ms would take 4), so a shorter wait first lets a message through and
+  // sets its timer from there, where no such levels count; a wait of no time
+  // ends with the message. Timers run on whole milliseconds and may come up
+  // to one early, and the program's clock must have reached the due time when
+  // its wait ends: an early timer is set again for the rest. A wait for input
+  // alone sets no timer at all.
+  const TIMER_CLAMP_MS = 4;
   const channel = new MessageChannel();
-  let pendingTimer = null;
-  channel.port1.onmessage = () => {
+  let pendingTimer = 0;
+  function untilDue(fromTimer) {
+    clearTimeout(pendingTimer);
+    pendingTimer = 0;
     if (!waiter) return;
-    if (waiter.ms <= 0) waiter.finish();
-    else pendingTimer = setTimeout(() => waiter && waiter.finish(), Math.max(0, waiter.due - performance.now()));
-  };
+    const left = waiter.due - performance.now();
+    if (left <= 0) waiter.finish();
+    else if (fromTimer && left < TIMER_CLAMP_MS) channel.port2.postMessage(0);
+    else pendingTimer = setTimeout(untilDue, Math.ceil(left), true);
+  }
+  channel.port1.onmessage = () => untilDue(false);
 
   function wait(ms, wake) {
     // Input reaches the program only while it waits, so a wait begun with
@@ -170,20 +182,22 @@
     velmora.idle = ms < 0;
     return new Promise((resolve) => {
       const w = {
-        ms,
         wake,
-        due: performance.now() + ms,
+        // The program's clock is performance.now() cut to whole milliseconds.
+        due: Math.floor(performance.now()) + ms,
         finish() {
           if (waiter !== w) return;
           waiter = null;
           velmora.idle = false;
           clearTimeout(pendingTimer);
+          pendingTimer = 0;
           ++velmora.waits;
           resolve();
         },
       };
       waiter = w;
       if (wake && events.length) w.finish();
+      else if (ms >= TIMER_CLAMP_MS) untilDue(true);
       else if (ms >= 0) channel.port2.postMessage(0);
     });
   }
