@@ -219,13 +219,46 @@
     audio = null;
   }
 
+  // The browser lets sound start once the player has tapped or pressed a key.
+  let allowed = false;
   function showSoundHint() {
-    soundHint.hidden = !audio || audio.state === 'running';
+    if (audio && audio.state === 'running') allowed = true;
+    soundHint.hidden = !audio || allowed;
   }
   function startSound() {
-    if (audio && audio.state !== 'running') audio.resume().then(showSoundHint, () => {});
+    if (audio && !allowed) audio.resume().then(showSoundHint, () => {});
   }
-  if (audio) audio.onstatechange = showSoundHint;
+  if (audio)
+    audio.onstatechange = () => {
+      showSoundHint();
+      if (audio.state === 'running' && !playing && !fading && !silenceTimer) soundEnded();
+    };
+
+  // A running context renders and resamples silence all the time (about as
+  // much processor time as the whole rally): after a while with no sound it
+  // is suspended, and the next sound resumes it.
+  // The context's state changes only once the audio thread has done it, so
+  // a sound that starts while the suspension is on its way must resume the
+  // context all the same: `suspended` is what the page asked for last.
+  const SILENCE_BEFORE_SUSPEND_MS = 2000;
+  let silenceTimer = 0;
+  let suspended = false;
+  function soundEnded() {
+    clearTimeout(silenceTimer);
+    silenceTimer = setTimeout(() => {
+      silenceTimer = 0;
+      if (playing || fading || audio.state !== 'running') return;
+      suspended = true;
+      audio.suspend().catch(() => {});
+    }, SILENCE_BEFORE_SUSPEND_MS);
+  }
+  function soundStarts() {
+    clearTimeout(silenceTimer);
+    silenceTimer = 0;
+    if (!allowed || (!suspended && audio.state === 'running')) return;
+    suspended = false;
+    audio.resume().catch(() => {});
+  }
 
   function le16(b, at) {
     return b[at] | (b[at + 1] << 8);
@@ -298,11 +331,13 @@
   function begin(entry) {
     entry.source.onended = () => {
       if (playing === entry) playing = null;
-      if (fading !== entry.source) return;
-      fading = null;
-      const next = waiting;
-      waiting = null;
-      if (next) begin(next);
+      if (fading === entry.source) {
+        fading = null;
+        const next = waiting;
+        waiting = null;
+        if (next) begin(next);
+      }
+      if (!playing && !fading) soundEnded();
     };
     entry.source.start();
   }
@@ -328,6 +363,7 @@
     playing = { source, gain };
     if (fading) waiting = playing;
     else begin(playing);
+    soundStarts();
     return 1;
   }
 
