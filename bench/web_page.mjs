@@ -2,48 +2,85 @@
 // first visit transfers (compressed as the server sends it), the time from
 // navigation to the first splash, the gaps between pictures in a running
 // rally (median, 95th percentile) and the browser's processor time in a
-// stopped and a running rally, as % of one core.
+// stopped and a running rally, as % of one core, with the load average.
 //   node bench/web_page.mjs [site folder] [seconds]
+//
+// The processor time is the user + system time of the browser's processes
+// over the interval, from /proc, split by process: the page's renderer (its
+// script, the module, the canvas and WebAudio's rendering), the GPU process
+// (here without a GPU it composites and rasterises in software: on a real
+// machine the graphics card does most of that), the audio service (the
+// output device, mixing and resampling) and the browser process with the
+// rest (it also serves the DevTools connection this benchmark drives).
 import { readFileSync, readdirSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { launch, openPage, serve } from '../tests/web/lib.mjs';
 
 const site = process.argv[2];
 const seconds = Number(process.argv[3] || 10);
 const CLOCK_TICKS = 100; // USER_HZ of /proc/<pid>/stat
 
-// The processor time in ticks of the browser and every process below it.
+// The kind of a Chromium process from its command line (which its children
+// rewrite into one string, arguments apart by spaces).
+function kind(pid) {
+  const line = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+  if (/--type=renderer\b/.test(line)) return 'renderer';
+  if (/--type=gpu-process\b/.test(line)) return 'gpu';
+  if (/AudioService/.test(line)) return 'audio';
+  return 'browser';
+}
+
+// The processor time in ticks of the browser and every process below it, by kind.
 function browserTicks(rootPid) {
   const children = new Map();
-  const stats = new Map();
+  const ticks = new Map();
   for (const entry of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       const ppid = Number(fields[1]);
-      stats.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
       if (!children.has(ppid)) children.set(ppid, []);
       children.get(ppid).push(Number(entry));
     } catch {
       // a process that ended meanwhile
     }
   }
-  let total = 0;
+  const total = { renderer: 0, gpu: 0, audio: 0, browser: 0 };
   const stack = [rootPid];
   while (stack.length) {
     const pid = stack.pop();
-    total += stats.get(pid) || 0;
+    try {
+      total[kind(pid)] += ticks.get(pid) || 0;
+    } catch {
+      // ended meanwhile
+    }
     stack.push(...(children.get(pid) || []));
   }
   return total;
 }
 
+// The browser's processor time over `s` seconds as % of one core, by kind,
+// and how many waits of the program ended meanwhile, per second.
 async function cpuPercent(browser, page, s) {
   const pid = browser.process().pid;
   const t0 = browserTicks(pid);
+  const waits0 = await page.evaluate(() => window.velmora.waits);
   const w0 = performance.now();
   await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), s * 1000);
-  const ticks = browserTicks(pid) - t0;
-  return (100 * ticks) / CLOCK_TICKS / ((performance.now() - w0) / 1000);
+  const t1 = browserTicks(pid);
+  const elapsed = (performance.now() - w0) / 1000;
+  const waits = ((await page.evaluate(() => window.velmora.waits)) - waits0) / elapsed;
+  const share = {};
+  for (const k of Object.keys(t1)) share[k] = (100 * (t1[k] - t0[k])) / CLOCK_TICKS / elapsed;
+  const all = Object.values(share).reduce((a, b) => a + b, 0);
+  return { all, share, waits };
+}
+
+function cpuLine(what, { all, share, waits }) {
+  const parts = Object.entries(share).map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ');
+  const load = loadavg()[0].toFixed(2);
+  return `browser CPU, ${what}: ${all.toFixed(2)} % of one core (${parts}; ${waits.toFixed(1)} waits/s; load average ${load})`;
 }
 
 const server = await serve(site);
@@ -74,7 +111,7 @@ try {
   await page.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
   console.log(`transferred on a first visit: ${(transferred / 1024).toFixed(0)} KiB`);
   console.log(`first splash after navigation: ${firstSplash.toFixed(0)} ms`);
-  console.log(`browser CPU, stopped rally: ${(await cpuPercent(browser, page, seconds)).toFixed(2)} % of one core`);
+  console.log(cpuLine('stopped rally', await cpuPercent(browser, page, seconds)));
   await page.mouse.click(...at(170, 423));
   await page.evaluate(() => {
     window.gaps = [];
@@ -90,7 +127,7 @@ try {
   clearInterval(sway);
   const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
   const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
-  console.log(`browser CPU, running rally: ${running.toFixed(2)} % of one core`);
+  console.log(cpuLine('running rally', running));
   console.log(`frame gaps in a running rally: median ${q(0.5).toFixed(1)} ms, 95th percentile ${q(0.95).toFixed(1)} ms (${gaps.length} gaps)`);
 } finally {
   await browser.close();
