@@ -51,6 +51,48 @@ describe('pictures', () => {
     });
   }
 });
+
+describe('the canvas', () => {
+  it("shows the program's picture whenever it waits in a running rally", async () => {
+    const page = await openPage(session.browser, session.server.url);
+    try {
+      await toMenu(page, pointers.mouse);
+      await answered(page, () => page.keyboard.press('Enter'));
+      await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
+      // The mallet goes round the player's half, so that it and the puck move.
+      const path = [[100, 380], [200, 300], [120, 250], [220, 390]];
+      const WAITS = 120;
+      let moved = 0;
+      let last = 0;
+      for (let wait = 0; wait < WAITS; ++wait) {
+        if (wait % 8 === 0) await pointers.mouse.move(page, path[(wait / 8) % path.length]);
+        await nextFrames(page);
+        // While the program waits, all it drew is on the canvas.
+        const { differing, hash } = await page.evaluate(() => {
+          const c = document.getElementById('screen');
+          const shown = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+          const picture = window.velmora.picture();
+          let n = 0;
+          let h = 2166136261;
+          for (let i = 0; i < picture.length; ++i) {
+            const p = shown[i];
+            if ((((p & 0xff) << 16) | (p & 0xff00) | ((p >> 16) & 0xff)) !== picture[i]) ++n;
+            h = Math.imul(h ^ picture[i], 16777619);
+          }
+          return { differing: n, hash: h };
+        });
+        assert.equal(differing, 0, `pixels the canvas does not show after wait ${wait}`);
+        if (wait > 0 && hash !== last) ++moved;
+        last = hash;
+      }
+      // The program ends a wait or two each frame of play.
+      assert.ok(moved >= WAITS / 4, `the picture changed at only ${moved} of ${WAITS} ended waits`);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe('the page', () => {
   it('opens the help page in a new tab from HELP', async () => {
     const page = await openPage(session.browser, session.server.url);

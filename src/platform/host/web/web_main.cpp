@@ -64,4 +64,15 @@ __attribute__((export_name("velmora_picture_height"))) int velmora_picture_heigh
 }
 
 __attribute__((export_name("velmora_missing_texts"))) int velmora_missing_texts() { return host::web::MissingTexts(); }
+
+// The whole picture as the windows make it now, 0xRRGGBB: what the canvas
+// must show whenever the program waits (the browser tests compare them; its
+// room is made at their first call, never by the game).
+__attribute__((export_name("velmora_picture"))) const uint32_t* velmora_picture() {
+    static std::vector<uint32_t> picture;
+    const int width = velmora_picture_width(), height = velmora_picture_height();
+    picture.resize(static_cast<size_t>(width) * height);
+    host::ComposePicture(picture.data(), width, height, width);
+    return picture.data();
+}
 }

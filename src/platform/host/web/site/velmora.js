@@ -40,6 +40,7 @@
     onFrame: null, // called with the time of each picture (the figures' benchmark)
     audio: null,
     missingTexts: () => 0,
+    picture: null, // the program's picture as it is now, 0xRRGGBB
   });
 
   function fail(text) {
@@ -781,6 +782,11 @@
     HEIGHT = canvas.height = instance.exports.velmora_picture_height();
     placeCanvas();
     velmora.missingTexts = () => instance.exports.velmora_missing_texts();
+    velmora.picture = () => {
+      // The first call makes the picture's room, which may grow the memory.
+      const at = instance.exports.velmora_picture();
+      return new Uint32Array(memory.buffer, at, WIDTH * HEIGHT);
+    };
     const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
     const japanese = /^ja\b/i.test(languages[0]);
     velmora.state = 'running';
