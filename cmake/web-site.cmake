@@ -37,6 +37,9 @@ endif()
 add_executable(velmora_web ${CMAKE_SOURCE_DIR}/src/platform/host/web/web_main.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/host/web/web_driver.cpp)
 target_link_libraries(velmora_web PRIVATE velmora_game)
+# Debian's wasm32 libc and libc++ carry their debugging sections, which the
+# page has no use for: they were two thirds of the module's bytes.
+target_link_options(velmora_web PRIVATE -Wl,--strip-debug)
 set_target_properties(velmora_web PROPERTIES OUTPUT_NAME velmora RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module)
 
 set(VELMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
