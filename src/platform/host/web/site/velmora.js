@@ -27,6 +27,8 @@
   const context2d = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const messageBox = document.getElementById('message');
   const soundHint = document.getElementById('sound-hint');
+  // A phone or tablet has no keys to press.
+  if (window.matchMedia('(pointer: coarse)').matches) soundHint.textContent = 'Tap to start the sound';
 
   // What the page shows of its state, also read by the browser tests.
   const velmora = (window.velmora = {
@@ -147,6 +149,8 @@
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(() => {});
   }
+  // Where the page cannot go fullscreen (a phone's browser may not let it), no button offers it.
+  document.getElementById('fullscreen').hidden = !document.fullscreenEnabled;
   document.getElementById('fullscreen').addEventListener('click', (e) => {
     toggleFullscreen();
     e.currentTarget.blur();
