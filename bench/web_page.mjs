@@ -11,7 +11,9 @@
 // (here without a GPU it composites and rasterises in software: on a real
 // machine the graphics card does most of that), the audio service (the
 // output device, mixing and resampling) and the browser process with the
-// rest (it also serves the DevTools connection this benchmark drives).
+// rest (it also serves the DevTools connection this benchmark drives). The
+// page's own work is its main thread's (script, module, canvas calls): the
+// renderer's other threads and the other processes are the browser's.
 import { readFileSync, readdirSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { launch, openPage, serve } from '../tests/web/lib.mjs';
@@ -60,27 +62,42 @@ function browserTicks(rootPid) {
   return total;
 }
 
+// The page's own work: the time its main thread ran tasks (the script, the
+// module, the canvas calls, style and layout) and of that the script's, in
+// seconds, as the renderer counts them.
+async function mainThread(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const get = (name) => metrics.find((m) => m.name === name)?.value || 0;
+  return { task: get('TaskDuration'), script: get('ScriptDuration') };
+}
+
 // The browser's processor time over `s` seconds as % of one core, by kind,
-// and how many waits of the program ended meanwhile, per second.
-async function cpuPercent(browser, page, s) {
+// the page's main thread, and how many waits of the program ended meanwhile,
+// per second.
+async function cpuPercent(browser, page, cdp, s) {
   const pid = browser.process().pid;
   const t0 = browserTicks(pid);
+  const m0 = await mainThread(cdp);
   const waits0 = await page.evaluate(() => window.velmora.waits);
   const w0 = performance.now();
   await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), s * 1000);
   const t1 = browserTicks(pid);
+  const m1 = await mainThread(cdp);
   const elapsed = (performance.now() - w0) / 1000;
   const waits = ((await page.evaluate(() => window.velmora.waits)) - waits0) / elapsed;
   const share = {};
   for (const k of Object.keys(t1)) share[k] = (100 * (t1[k] - t0[k])) / CLOCK_TICKS / elapsed;
   const all = Object.values(share).reduce((a, b) => a + b, 0);
-  return { all, share, waits };
+  const main = (100 * (m1.task - m0.task)) / elapsed;
+  const script = (100 * (m1.script - m0.script)) / elapsed;
+  return { all, share, main, script, waits };
 }
 
-function cpuLine(what, { all, share, waits }) {
+function cpuLine(what, { all, share, main, script, waits }) {
   const parts = Object.entries(share).map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ');
   const load = loadavg()[0].toFixed(2);
-  return `browser CPU, ${what}: ${all.toFixed(2)} % of one core (${parts}; ${waits.toFixed(1)} waits/s; load average ${load})`;
+  return `browser CPU, ${what}: ${all.toFixed(2)} % of one core (${parts}; the page's main thread ` +
+    `${main.toFixed(2)}, its script ${script.toFixed(2)}; ${waits.toFixed(1)} waits/s; load average ${load})`;
 }
 
 const server = await serve(site);
@@ -96,6 +113,8 @@ try {
     },
   });
   const firstSplash = await page.evaluate(() => window.velmora.firstFrameAt);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
   // Through the splashes and the menu to a stopped rally.
   const box = await page.evaluate(() => {
     const b = document.getElementById('screen').getBoundingClientRect();
@@ -111,7 +130,7 @@ try {
   await page.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
   console.log(`transferred on a first visit: ${(transferred / 1024).toFixed(0)} KiB`);
   console.log(`first splash after navigation: ${firstSplash.toFixed(0)} ms`);
-  console.log(cpuLine('stopped rally', await cpuPercent(browser, page, seconds)));
+  console.log(cpuLine('stopped rally', await cpuPercent(browser, page, cdp, seconds)));
   await page.mouse.click(...at(170, 423));
   await page.evaluate(() => {
     window.gaps = [];
@@ -123,7 +142,7 @@ try {
   });
   // The mallet sways so that the rally keeps moving.
   const sway = setInterval(() => page.mouse.move(...at(120 + Math.random() * 100, 330 + Math.random() * 60)).catch(() => {}), 200);
-  const running = await cpuPercent(browser, page, seconds);
+  const running = await cpuPercent(browser, page, cdp, seconds);
   clearInterval(sway);
   const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
   const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
