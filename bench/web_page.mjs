@@ -2,7 +2,8 @@
 // first visit transfers (compressed as the server sends it), the time from
 // navigation to the first splash, the gaps between pictures in a running
 // rally (median, 95th percentile) and the browser's processor time in a
-// stopped and a running rally, as % of one core, with the load average.
+// stopped and a running rally, as % of one core, with the load average, and
+// beside them the same for a baseline page that only moves a square.
 //   node bench/web_page.mjs [site folder] [seconds]
 //
 // The processor time is the user + system time of the browser's processes
@@ -32,7 +33,8 @@ function kind(pid) {
   return 'browser';
 }
 
-// The processor time in ticks of the browser and every process below it, by kind.
+// The processor time in ticks of the browser and every process below it,
+// each with its kind, by process id.
 function browserTicks(rootPid) {
   const children = new Map();
   const ticks = new Map();
@@ -48,17 +50,25 @@ function browserTicks(rootPid) {
       // a process that ended meanwhile
     }
   }
-  const total = { renderer: 0, gpu: 0, audio: 0, browser: 0 };
+  const found = new Map();
   const stack = [rootPid];
   while (stack.length) {
     const pid = stack.pop();
     try {
-      total[kind(pid)] += ticks.get(pid) || 0;
+      found.set(pid, { kind: kind(pid), ticks: ticks.get(pid) || 0 });
     } catch {
       // ended meanwhile
     }
     stack.push(...(children.get(pid) || []));
   }
+  return found;
+}
+
+// The ticks between two looks, by kind; a process that ended in between
+// (a closed page's renderer) counts for nothing.
+function ticksBetween(before, after) {
+  const total = { renderer: 0, gpu: 0, audio: 0, browser: 0 };
+  for (const [pid, p] of after) total[p.kind] += p.ticks - (before.get(pid)?.ticks || 0);
   return total;
 }
 
@@ -81,12 +91,12 @@ async function cpuPercent(browser, page, cdp, s) {
   const waits0 = await page.evaluate(() => window.velmora.waits);
   const w0 = performance.now();
   await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), s * 1000);
-  const t1 = browserTicks(pid);
+  const ticks = ticksBetween(t0, browserTicks(pid));
   const m1 = await mainThread(cdp);
   const elapsed = (performance.now() - w0) / 1000;
   const waits = ((await page.evaluate(() => window.velmora.waits)) - waits0) / elapsed;
   const share = {};
-  for (const k of Object.keys(t1)) share[k] = (100 * (t1[k] - t0[k])) / CLOCK_TICKS / elapsed;
+  for (const k of Object.keys(ticks)) share[k] = (100 * ticks[k]) / CLOCK_TICKS / elapsed;
   const all = Object.values(share).reduce((a, b) => a + b, 0);
   const main = (100 * (m1.task - m0.task)) / elapsed;
   const script = (100 * (m1.script - m0.script)) / elapsed;
@@ -127,7 +137,9 @@ try {
     await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
   }
   await page.keyboard.press('Enter');
-  await page.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
+  // Past the sound of START and the page's 2 s of silence before it
+  // suspends its sound output, as a rally stopped for a while is.
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 4000)));
   console.log(`transferred on a first visit: ${(transferred / 1024).toFixed(0)} KiB`);
   console.log(`first splash after navigation: ${firstSplash.toFixed(0)} ms`);
   console.log(cpuLine('stopped rally', await cpuPercent(browser, page, cdp, seconds)));
@@ -148,6 +160,28 @@ try {
   const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
   console.log(cpuLine('running rally', running));
   console.log(`frame gaps in a running rally: median ${q(0.5).toFixed(1)} ms, 95th percentile ${q(0.95).toFixed(1)} ms (${gaps.length} gaps)`);
+
+  // The baseline, in the same run: a page as small as can be that shows as
+  // many pictures, a 32 x 32 square moved on a canvas like the page's every
+  // 21 ms. What the browser spends on it, it spends on any page that moves.
+  const base = await browser.newPage();
+  await base.setViewport({ width: 1024, height: 768 });
+  await base.setContent(`<body style="margin:0;background:#111;display:flex;align-items:center;justify-content:center;height:100vh">
+    <canvas id="c" width="600" height="440" style="image-rendering:pixelated"></canvas><script>
+    window.velmora = { waits: 0 };
+    const ctx = document.getElementById('c').getContext('2d', { alpha: false, desynchronized: true });
+    const square = new ImageData(32, 32);
+    (function tick() {
+      const n = ++window.velmora.waits;
+      square.data.fill(n & 255);
+      ctx.putImageData(square, (n * 5) % 568, 200);
+      setTimeout(tick, 21);
+    })();
+    </script></body>`);
+  const baseCdp = await base.createCDPSession();
+  await baseCdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+  await page.close();
+  console.log(cpuLine('baseline, a square moved on a canvas every 21 ms', await cpuPercent(browser, base, baseCdp, seconds)));
 } finally {
   await browser.close();
   server.stop();
