@@ -114,8 +114,10 @@ sleep 0.5
 rally_stopped && fail "START/PAUSE did not start the rally"
 measure "running rally" swing
 measure "running, 1 kHz" swing_fast
+restart_stopped_rally   # a match that just ended leaves the menu up: inactive and minimised are of play
+sleep 2
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
-sleep 1
+sleep 2
 measure "inactive" stay
 xdotool windowfocus "$main" 2>/dev/null
 sleep 1

@@ -124,8 +124,10 @@ pointer_click $((CX + 170)) $((CY + 423))
 sleep 1
 measure "running rally" swing
 measure "running, 1 kHz" swing_fast
+restart_stopped_rally   # a match that just ended leaves the menu up: inactive and minimised are of play
+sleep 2
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
-sleep 1
+sleep 2
 measure "inactive" stay
 xdotool windowfocus "$MAIN" 2>/dev/null
 xdotool mousemove $((CX + 300)) $((CY + 300)) click 1
