@@ -16,7 +16,6 @@ if(NOT VELMORA_WEB)
   endif()
   add_executable(velmora_glyphs ${CMAKE_SOURCE_DIR}/src/platform/host/web/record_glyphs.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/host/web/glyph_atlas.cpp)
-  target_include_directories(velmora_glyphs PRIVATE ${CMAKE_SOURCE_DIR}/res)
   target_link_libraries(velmora_glyphs PRIVATE velmora_host)
   set(VELMORA_GLYPH_FILE ${CMAKE_BINARY_DIR}/glyphs.bin)
   add_custom_command(OUTPUT ${VELMORA_GLYPH_FILE}

@@ -89,6 +89,13 @@ void SetResource(const std::string& type, int id, const std::vector<uint8_t>& da
 void SetResource(const std::string& type, int id, LANGID language, const std::vector<uint8_t>& data);
 // Removes a resource in every language.
 void RemoveResource(const std::string& type, int id);
+// The resources of a type ("#5": the dialog templates) that have an integer
+// id, one entry for each language each comes in, in the file's order.
+struct ResourceEntry {
+    int id;
+    LANGID language;
+};
+std::vector<ResourceEntry> ResourcesOfType(const std::string& type);
 // Frees the data of replaced and removed resources. A fuzz target calls it
 // between runs, when no pointer from LockResource is held any more.
 void DropRetiredResources();

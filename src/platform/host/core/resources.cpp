@@ -202,6 +202,15 @@ void host::RemoveResource(const std::string& type, int id) {
 
 void host::DropRetiredResources() { R().retired.clear(); }
 
+std::vector<host::ResourceEntry> host::ResourcesOfType(const std::string& type) {
+    EnsureResourcesLoaded();
+    const ResName wanted = FromArg(type.c_str());
+    std::vector<ResourceEntry> found;
+    for (const auto& r : R().live)
+        if (r->type == wanted && r->name.id >= 0) found.push_back({r->name.id, r->language});
+    return found;
+}
+
 HRSRC FindResourceA(HMODULE, LPCSTR name, LPCSTR type) {
     EnsureResourcesLoaded();
     if (!name || !type) return nullptr;

@@ -8,7 +8,6 @@
 
 #include "platform/host/core/controls.h"
 #include "platform/host/host.h"
-#include "resource.h"
 
 #include <cstdio>
 #include <string>
@@ -72,27 +71,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora_glyphs: %s\n", problem.c_str());
         return 1;
     }
+    host::Reset();
+    if (!host::LoadResourceFile(argv[1])) {
+        std::fprintf(stderr, "velmora_glyphs: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const std::vector<host::ResourceEntry> dialogs = host::ResourcesOfType("#5");
+    if (dialogs.empty()) {
+        std::fprintf(stderr, "velmora_glyphs: %s holds no dialog template\n", argv[1]);
+        return 1;
+    }
     GlyphAtlas atlas;
-    for (LANGID language : {LANGID{0x0411}, LANGID{0x0409}})
-        for (int id : {IDD_SETTINGS, IDD_SPLASH}) {
-            host::Reset();
-            if (!host::LoadResourceFile(argv[1])) {
-                std::fprintf(stderr, "velmora_glyphs: cannot read %s\n", argv[1]);
-                return 1;
-            }
-            host::SetUiLanguage(language);
-            bool seen = false;
-            host::SetDialogDriver([&](HWND dialog, int) {
-                if (!seen) RecordWindow(atlas, FromHandle(dialog));
-                seen = true;
-                EndDialog(dialog, 0);
-            });
-            DialogBoxParamA(nullptr, MAKEINTRESOURCEA(id), nullptr, Opened, 0);
-            if (!seen) {
-                std::fprintf(stderr, "velmora_glyphs: dialog %d did not open\n", id);
-                return 1;
-            }
+    for (const host::ResourceEntry& d : dialogs) {
+        host::Reset();
+        host::LoadResourceFile(argv[1]);
+        host::SetUiLanguage(d.language);
+        bool seen = false;
+        host::SetDialogDriver([&](HWND dialog, int) {
+            if (!seen) RecordWindow(atlas, FromHandle(dialog));
+            seen = true;
+            EndDialog(dialog, 0);
+        });
+        DialogBoxParamA(nullptr, MAKEINTRESOURCEA(d.id), nullptr, Opened, 0);
+        if (!seen) {
+            std::fprintf(stderr, "velmora_glyphs: dialog %d did not open\n", d.id);
+            return 1;
         }
+    }
     const std::vector<uint8_t> bytes = atlas.Save();
     std::FILE* out = std::fopen(argv[2], "wb");
     if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
