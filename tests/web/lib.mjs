@@ -95,9 +95,13 @@ export async function canvasPixels(page) {
 
 // Waits until the program has ended `count` more waits: gone through as many
 // frames, or answered input. Its picture of what came before is then shown.
+// Returns false, sooner, when the program waits for input with no frame due
+// (a menu, a rally at rest): nothing changes then until input comes.
 export async function nextFrames(page, count = 1) {
   const at = await page.evaluate(() => window.velmora.waits);
-  await page.waitForFunction((n) => window.velmora.waits >= n, {}, at + count);
+  const moved = await page.waitForFunction(
+    (n) => window.velmora.waits >= n || (window.velmora.idle && 'idle'), {}, at + count);
+  return (await moved.jsonValue()) === true;
 }
 
 // An 8-bit RGB or RGBA PNG as { width, height, pixels: 0xRRGGBB }.
@@ -224,7 +228,11 @@ export async function untilScreen(page, what, test, limit = 2000) {
     const screen = asPicture(await canvasPixels(page));
     const result = test(screen);
     if (result) return result;
-    await nextFrames(page);
+    if (!(await nextFrames(page))) {
+      const last = test(asPicture(await canvasPixels(page)));
+      if (last) return last;
+      assert.fail(`${what}: not shown, and the program waits for input`);
+    }
   }
   assert.fail(`${what}: not shown within ${limit} pictures`);
 }

@@ -8,7 +8,7 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe, it } from 'node:test';
-import { SITE, answered, nextFrames, openPage, pointers, servedToBrowser, toMenu } from './lib.mjs';
+import { SITE, START_BUTTON, answered, nextFrames, openPage, pointers, servedToBrowser, toMenu } from './lib.mjs';
 
 const SOURCE = new URL('../..', import.meta.url).pathname;
 const FIXTURE = join(SOURCE, 'tests/play/replays/wine-match.vrp');
@@ -98,9 +98,11 @@ describe('replays', () => {
       await toMenu(page, pointers.mouse);
       await answered(page, () => page.keyboard.press('Enter'));
       // A few frames of play with the mallet moving, then Escape ends the match.
+      // (A rally at rest runs no frames: START first.)
+      await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
       for (const x of [150, 200, 260]) {
         await answered(page, () => pointers.mouse.move(page, [x, 300]));
-        await nextFrames(page, 5);
+        assert.ok(await nextFrames(page, 5), 'the rally runs no frames');
       }
       await answered(page, () => page.keyboard.press('Escape'));
       const recorded = await matchTrace(page);
