@@ -75,7 +75,8 @@ describe('replays', () => {
     }
   });
 
-  // The program says why on the page's console, as a message box does on Windows.
+  // The program says why over the picture and on the page's console, as a
+  // message box does on Windows; the player's next tap puts it away.
   for (const c of [
     { file: 'replays/missing.vrp', says: /cannot open the replay\s+\/replay\/missing\.vrp/ },
     { file: 'replays/cut.vrp', says: /cannot play the replay\s+\/replay\/cut\.vrp\s+The replay is cut short\./ },
@@ -83,8 +84,14 @@ describe('replays', () => {
     it(`starts as without a replay from ${c.file}, and says why`, async () => {
       const page = await openPage(session.browser, `${session.server.url}?replay=${c.file}`);
       try {
+        const shown = () => {
+          const m = document.getElementById('message');
+          return !m.hidden && m.textContent;
+        };
+        assert.match(await (await page.waitForFunction(shown)).jsonValue(), c.says);
         await toMenu(page, pointers.mouse);
         assert.match(page.logs.join('\n'), c.says);
+        assert.equal(await page.evaluate(shown), false, 'the message stays after a tap');
       } finally {
         await page.close();
       }

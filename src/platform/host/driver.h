@@ -58,6 +58,10 @@ public:
     virtual RECT WorkArea() = 0;
     // Called by ShellExecuteA's "open" with the document's host path.
     virtual bool OpenDocument(const std::string& hostPath) = 0;
+    // Called by MessageBoxA, whose boxes here have only OK: tells the player
+    // `text`. A driver may show it and go on without waiting for the answer;
+    // by default the text goes to the error stream.
+    virtual void ShowMessage(const char* caption, const char* text);
 };
 
 // The driver in use; the test driver unless SetDriver installed another.

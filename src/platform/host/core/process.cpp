@@ -1,6 +1,7 @@
 // The process: its command line, module path, code page and user-interface
-// language, and the message boxes it shows (on the standard error stream).
+// language, and the message boxes it shows (through the driver).
 #include "platform/host/core/state.h"
+#include "platform/host/driver.h"
 #include "platform/host/host.h"
 
 #include <unistd.h>
@@ -74,8 +75,12 @@ DWORD GetCurrentProcessId() {
 #endif
 }
 
+void host::Driver::ShowMessage(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    host::CurrentDriver().ShowMessage(caption ? caption : "", text ? text : "");
     return IDOK;
 }
 

@@ -99,6 +99,13 @@ bool Driver::OpenDocument(const std::string& hostPath) {
     return velmora_open(name.data(), static_cast<int32_t>(name.size())) != 0;
 }
 
+// The page shows the text over the picture until the player's next tap or
+// key, and the console keeps it.
+void Driver::ShowMessage(const char* caption, const char* text) {
+    host::Driver::ShowMessage(caption, text);
+    velmora_notice(text, static_cast<int32_t>(std::strlen(text)));
+}
+
 void Driver::TakeEvents() {
     Event e;
     while (velmora_next_event(&e)) Handle(e);

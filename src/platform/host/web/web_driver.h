@@ -28,6 +28,7 @@ public:
     BOOL PlaySound(const void* wave, DWORD flags) override;
     RECT WorkArea() override;
     bool OpenDocument(const std::string& hostPath) override;
+    void ShowMessage(const char* caption, const char* text) override;
 
 private:
     void TakeEvents();

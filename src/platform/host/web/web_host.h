@@ -57,4 +57,6 @@ VELMORA_IMPORT(velmora_play) int32_t velmora_play(const uint8_t* wave, int32_t s
 VELMORA_IMPORT(velmora_has_sound) int32_t velmora_has_sound();
 // Opens a page of the site (a name relative to it) in a new tab.
 VELMORA_IMPORT(velmora_open) int32_t velmora_open(const char* name, int32_t length);
+// Shows a message of the program (UTF-8) over the picture.
+VELMORA_IMPORT(velmora_notice) void velmora_notice(const char* text, int32_t length);
 }

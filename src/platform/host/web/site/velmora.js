@@ -45,7 +45,21 @@
     picture: null, // the program's picture as it is now, 0xRRGGBB
   });
 
+  // A message of the program over the picture: the page goes on, and the
+  // next tap or key (which the game also takes) puts it away.
+  function notice(text) {
+    messageBox.textContent = text;
+    messageBox.classList.add('notice');
+    messageBox.hidden = false;
+  }
+  const putNoticeAway = () => {
+    if (messageBox.classList.contains('notice')) messageBox.hidden = true;
+  };
+  window.addEventListener('pointerdown', putNoticeAway, true);
+  window.addEventListener('keydown', putNoticeAway, true);
+
   function fail(text) {
+    messageBox.classList.remove('notice');
     velmora.state = 'failed';
     messageBox.textContent = text;
     messageBox.hidden = false;
@@ -653,8 +667,7 @@
       const bytes = new Uint8Array(await file.arrayBuffer());
       sessionStorage.setItem(DROPPED, JSON.stringify({ name: file.name, bytes: toBase64(bytes) }));
     } catch (error) {
-      messageBox.textContent = `The replay ${file.name} could not be opened (${error.message}).`;
-      messageBox.hidden = false;
+      notice(`The replay ${file.name} could not be opened (${error.message}).`);
       return;
     }
     location.reload();
@@ -766,6 +779,9 @@
         },
         velmora_play: (ptr, size, loop) => play(memory, ptr, size, loop),
         velmora_has_sound: () => (audio ? 1 : 0),
+        velmora_notice(ptr, len) {
+          notice(new TextDecoder().decode(new Uint8Array(memory.buffer, ptr, len)));
+        },
         velmora_open(ptr, len) {
           const name = new TextDecoder().decode(new Uint8Array(memory.buffer, ptr, len));
           return window.open(encodeURIComponent(name), '_blank') ? 1 : 0;
@@ -801,6 +817,7 @@
       velmora.state = 'ended';
       if (status === 2) fail('Velmora could not read its own data. Reload the page.');
       else {
+        messageBox.classList.remove('notice');
         messageBox.textContent = 'Velmora has ended. Reload the page to play again.';
         messageBox.hidden = false;
       }
