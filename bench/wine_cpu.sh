@@ -4,8 +4,9 @@
 # stretch of play, in a stopped rally (nothing moves) with the pointer resting
 # in the rink and off the window, in a running one (the mallet swung across
 # the rink, the rally started again after each goal), in a running one with
-# the pointer moving about a thousand times a second, with another window
-# focused and minimised. Xvfb and wineserver are counted on their own lines.
+# the pointer moving about a thousand times a second, with the focus taken
+# from the window (checked: play stops) and minimised. Xvfb and wineserver
+# are counted on their own lines.
 # The processor time is the scheduler's count in nanoseconds where the kernel
 # has it (/proc/PID/task/*/schedstat), else the clock ticks of /proc/PID/stat.
 #   bench/wine_cpu.sh [path/to/velmora.exe] [seconds]
@@ -107,6 +108,28 @@ restart_stopped_rally() {
 }
 . "$ROOT/bench/strokes.sh"
 
+# Without a window manager the display's focus follows the pointer, so the
+# window under it has the keyboard: a focus given to the root window leaves it
+# there, Wine keeps the window active and the rally plays on (until a goal
+# stops it, so the figure was of play, and varied with the goal's time). The
+# window is given the focus itself first; taking it from there deactivates it.
+# The mallet shows which: it follows the pointer in a running rally only
+# while the window is active. A goal just before leaves the rally stopped:
+# then the window takes the focus back and starts it again.
+take_focus_from_play() {
+  local root
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$MAIN"
+    restart_stopped_rally
+    mallet_comes_to $((CX + 200)) $((CY + 330)) || continue
+    xdotool windowfocus "$root"
+    mallet_comes_to $((CX + 120)) $((CY + 300)) 2 && fail "the rally went on with the focus taken away"
+    rally_stopped "$SHOT_DIR" || return 0
+  done
+  return 1
+}
+
 SHOT_DIR=$(mktemp -d)
 start_velmora "$EXE"
 MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
@@ -124,9 +147,8 @@ pointer_click $((CX + 170)) $((CY + 423))
 sleep 1
 measure "running rally" swing
 measure "running, 1 kHz" swing_fast
-restart_stopped_rally   # a match that just ended leaves the menu up: inactive and minimised are of play
-sleep 2
-xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+# Inactive and minimised are of play: a match that just ended leaves the menu up.
+take_focus_from_play || fail "could not take the focus from a running rally"
 sleep 2
 measure "inactive" stay
 xdotool windowfocus "$MAIN" 2>/dev/null

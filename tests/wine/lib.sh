@@ -146,6 +146,24 @@ shows_made() {
 # sheet's rectangle (FX, FY, W, H) at screen (X, Y), by its opaque pixels.
 shows_frame() { shows_made "$1" "$2" "$3" sprite_frame "$4" "$5" "$6" "$7" 1; }
 
+# mallet_comes_to X Y [SECONDS]: moves the pointer to screen (X, Y); true
+# once the player's mallet shows there (its sprite at the pointer less 16 or
+# 17), false when it has not come within SECONDS (3 unless given).
+mallet_comes_to() {
+  local shot dx dy tries=$(( ${3:-3} * 3 ))
+  pointer_to "$1" "$2"
+  shot=$(mktemp --suffix=.png)
+  for _ in $(seq 1 "$tries"); do
+    sleep 0.3
+    import -window root "$shot"
+    for dx in 16 17; do for dy in 16 17; do
+      shows_frame "$shot" $(($1 - dx)) $(($2 - dy)) 32 0 31 31 && { rm -f "$shot"; return 0; }
+    done; done
+  done
+  rm -f "$shot"
+  return 1
+}
+
 # main_picture X Y W H SCALE OUT: the main screen picture's rectangle enlarged
 # SCALE times by whole pixels, saved as OUT.
 main_picture() {
