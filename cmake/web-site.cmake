@@ -73,14 +73,16 @@ add_custom_target(velmora_site ALL
   COMMENT "Writing the site folder")
 add_dependencies(velmora_site velmora_resources)
 
-# The browser tests: node's test runner driving Debian's headless Chromium
-# through puppeteer-core (tests/web/package.json), with the native test
-# build's frames as the references.
+# The browser tests: node's test runner driving Debian's headless Chromium,
+# and in web_firefox Firefox ESR, through puppeteer-core
+# (tests/web/package.json), with the native test build's frames as the
+# references.
 if(VELMORA_BUILD_TESTS)
   enable_testing()
   find_program(VELMORA_NODE node REQUIRED)
   # Each test file of tests/web/ as NAME=FILE, one browser each.
-  set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs)
+  set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs
+    firefox=firefox_test.mjs)
   foreach(entry ${VELMORA_WEB_TESTS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)
@@ -90,4 +92,6 @@ if(VELMORA_BUILD_TESTS)
     set_tests_properties(web_${name} PROPERTIES TIMEOUT 600
       ENVIRONMENT "VELMORA_SITE=${VELMORA_SITE_DIR};VELMORA_REFERENCES=${VELMORA_NATIVE_BUILD}/bin")
   endforeach()
+  # A machine that cannot install Firefox ESR runs that test as skipped, and says why.
+  set_tests_properties(web_firefox PROPERTIES SKIP_REGULAR_EXPRESSION "Firefox ESR is not installed")
 endif()

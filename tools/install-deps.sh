@@ -19,6 +19,10 @@ NATIVE_PACKAGES="cmake ninja-build g++ binutils-mingw-w64-x86-64 pkg-config libs
 # node and Debian's headless Chromium serve and test it.
 WEB_PACKAGES="$NATIVE_PACKAGES clang-19 lld-19 llvm libclang-rt-19-dev-wasm32 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 wasi-libc binaryen nodejs chromium-headless-shell"
 TEST_PACKAGES="$TEST_PACKAGES $WEB_PACKAGES"
+# The page's test in a second browser, where the system has the package
+# (Debian does; elsewhere Firefox may come only as a snap): without it that
+# test is skipped.
+OPTIONAL_TEST_PACKAGES="firefox-esr"
 
 packages=$TEST_PACKAGES
 [ "${1:-}" = "play" ] && packages=$PLAY_PACKAGES
@@ -35,21 +39,28 @@ test_locales_missing() {
   return 1
 }
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=""
 for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  installed "$p" || missing="$missing $p"
 done
 # Debian's nodejs comes without npm, which is a package of its own there.
 case " $packages " in
   *" nodejs "*) command -v npm >/dev/null 2>&1 || missing="$missing npm" ;;
 esac
-if [ -z "$missing" ] && ! test_locales_missing; then exit 0; fi
+optional=""
+if [ "$packages" = "$TEST_PACKAGES" ]; then
+  for p in $OPTIONAL_TEST_PACKAGES; do installed "$p" || optional="$optional $p"; done
+fi
+if [ -z "$missing" ] && [ -z "$optional" ] && ! test_locales_missing; then exit 0; fi
 
-echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
 elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
+elif [ -z "$missing" ] && ! test_locales_missing; then
+  echo "note: not installed, which needs root:$optional; the tests that use it are skipped"
+  exit 0
 else
   echo "These Debian packages are missing and installing them needs root:$missing" >&2
   exit 1
@@ -59,8 +70,18 @@ export DEBIAN_FRONTEND=noninteractive
 # for a while: wait for it rather than fail.
 lock_wait=(-o DPkg::Lock::Timeout=600)
 $SUDO apt-get "${lock_wait[@]}" update -q
-# shellcheck disable=SC2086
-$SUDO apt-get "${lock_wait[@]}" install -y -q --no-install-recommends $missing
+for p in $optional; do
+  if apt-cache show "$p" >/dev/null 2>&1; then
+    missing="$missing $p"
+  else
+    echo "note: this system has no package $p; the tests that use it are skipped"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  # shellcheck disable=SC2086
+  $SUDO apt-get "${lock_wait[@]}" install -y -q --no-install-recommends $missing
+fi
 if test_locales_missing; then
   for l in ja_JP en_US de_DE; do $SUDO sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen; done
   $SUDO locale-gen

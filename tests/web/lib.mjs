@@ -1,6 +1,7 @@
-// What the browser tests share: the site served on a free port, Debian's
-// headless Chromium, the page opened and waited for by its own signals, and
-// PNG files read back.
+// What the browser tests share: the site served on a free port, the browser
+// (Debian's headless Chromium, or Firefox ESR), the page opened and waited for
+// by its own signals, PNG and WAVE files read back, and the page's sound
+// tapped.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -33,21 +34,41 @@ export async function serve(site = SITE) {
   return { url, stop: () => server.kill() };
 }
 
-export async function launch() {
-  return puppeteer.launch({
+// The browsers the tests drive, each with a fresh temporary profile: Debian's
+// headless Chromium through the DevTools protocol, and Firefox ESR through
+// WebDriver BiDi.
+export const BROWSERS = {
+  chromium: {
     executablePath: process.env.VELMORA_CHROMIUM || '/usr/bin/chromium-headless-shell',
     headless: 'shell',
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--disable-gpu', '--mute-audio'],
-  });
+  },
+  firefox: {
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: process.env.VELMORA_FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+    // Firefox's sound output never starts without a sound device, and with
+    // none the page's audio would stay suspended: its mock output runs the
+    // audio graph on the clock, heard by nobody (as Chromium's --mute-audio).
+    // Sound still waits for the first tap or key, as a player's Firefox does.
+    extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
+  },
+};
+
+export async function launch(name = 'chromium') {
+  // Several test runs may share the machine: a browser may take long to start.
+  return puppeteer.launch({ ...BROWSERS[name], timeout: 180000 });
 }
 
-// The site (or another folder) served and Debian's headless Chromium for the
-// tests of one file, from before its first test to after its last: { server, browser }.
-export function servedToBrowser(site = SITE) {
+// The site (or another folder) served and a browser (Debian's headless
+// Chromium unless named) for the tests of one file or suite, from before
+// its first test to after its last: { server, browser }.
+export function servedToBrowser(site = SITE, name = 'chromium') {
   const session = {};
   before(async () => {
     session.server = await serve(site);
-    session.browser = await launch();
+    session.browser = await launch(name);
   });
   after(async () => {
     await session.browser?.close();
@@ -238,12 +259,20 @@ export async function untilScreen(page, what, test, limit = 2000) {
 }
 
 // The page point over the centre of a client pixel, wherever the canvas is and at any scale.
+// Input through WebDriver BiDi goes to whole page pixels (puppeteer rounds
+// the point it is given): there the point is the first whole one inside the
+// client pixel, where the picture has one such (at scale 1 and more).
 export async function pagePoint(page, [x, y]) {
   const r = await page.evaluate(() => {
     const b = document.getElementById('screen').getBoundingClientRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height };
   });
-  return [r.left + ((x + 0.5) * r.width) / WIDTH, r.top + ((y + 0.5) * r.height) / HEIGHT];
+  const whole = page.browser().protocol === 'webDriverBiDi';
+  const at = (start, size, count, i) => {
+    const from = start + (i * size) / count;
+    return whole && Math.ceil(from) < from + size / count ? Math.ceil(from) : start + ((i + 0.5) * size) / count;
+  };
+  return [at(r.left, r.width, WIDTH, x), at(r.top, r.height, HEIGHT, y)];
 }
 
 // The gestures of each pointer, at client pixels of the game's window: the
@@ -312,4 +341,111 @@ export function spriteFrames() {
   const table = readFileSync(join(SOURCE, 'src/gfx/frames.h'), 'utf8');
   const rows = table.slice(table.indexOf('FRAME_DEFS')).matchAll(/\{(\d+), (\d+), (\d+), (\d+), (\d+)\}/g);
   return Array.from(rows, ([, , x, y, w, h]) => crop(sheet, +x, +y, +w, +h));
+}
+
+// ---- the page's sound -------------------------------------------------------
+
+// The page's output rate, the game's own.
+export const RATE = 22050;
+// Samples are the same when they differ by no more than the rounding of a
+// 32-bit float near 1 (a sound started a hair off its frame differs by 1e-13).
+const ROUNDING = 2 ** -24;
+export const same = (a, b) => Math.abs(a - b) <= ROUNDING;
+
+// A mono PCM WAVE file of the game's as samples in -1..1 at RATE: a wave at a
+// whole fraction of it holds each sample that many times.
+export function readWave(name) {
+  const b = readFileSync(join(SOURCE, 'res/sounds', name));
+  let format;
+  let data;
+  for (let at = 12; at + 8 <= b.length; at += 8 + b.readUInt32LE(at + 4) + (b.readUInt32LE(at + 4) & 1)) {
+    const id = b.toString('latin1', at, at + 4);
+    if (id === 'fmt ') format = { channels: b.readUInt16LE(at + 10), rate: b.readUInt32LE(at + 12), bits: b.readUInt16LE(at + 22) };
+    if (id === 'data') data = b.subarray(at + 8, at + 8 + b.readUInt32LE(at + 4));
+  }
+  assert.equal(format.channels, 1, name);
+  const hold = RATE / format.rate;
+  assert.ok(Number.isInteger(hold), `${name}: ${format.rate} Hz`);
+  const count = data.length / (format.bits / 8);
+  const samples = new Float32Array(count * hold);
+  for (let i = 0; i < count; ++i)
+    samples.fill(format.bits === 8 ? (data[i] - 128) / 128 : data.readInt16LE(2 * i) / 32768, i * hold, (i + 1) * hold);
+  return samples;
+}
+
+// An AudioWorklet after the page's output node: every render quantum it
+// hears, with the context's frame it was rendered for.
+export async function tapOutput(page) {
+  await page.evaluate(async () => {
+    const { context, output } = window.velmora.audio;
+    const code = `registerProcessor('tap', class extends AudioWorkletProcessor {
+      process(inputs) {
+        const channel = inputs[0][0];
+        this.port.postMessage({ frame: currentFrame, samples: channel ? channel.slice() : new Float32Array(128) });
+        return true;
+      }
+    });`;
+    await context.audioWorklet.addModule(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    const tap = new AudioWorkletNode(context, 'tap', { channelCount: 1, channelCountMode: 'explicit' });
+    const blocks = [];
+    tap.port.onmessage = (e) => blocks.push(e.data);
+    output.connect(tap);
+    tap.connect(context.destination);
+    window.tapped = {
+      blocks,
+      frames: () => (blocks.length ? blocks[blocks.length - 1].frame + 128 : 0),
+      // All it heard, as base64 of 32-bit floats. A quantum the audio thread
+      // skips (it outputs silence when the page holds the graph's lock) moves
+      // no sound on, so the quanta heard follow each other as the sounds run.
+      take: () => {
+        const all = new Float32Array(blocks.length * 128);
+        blocks.forEach((b, i) => all.set(b.samples, i * 128));
+        const bytes = new Uint8Array(all.buffer);
+        let s = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(s);
+      },
+    };
+  });
+}
+
+// Waits until the tap has heard `count` frames past the context's present.
+export async function hear(page, count) {
+  const at = await page.evaluate(() => Math.round(window.velmora.audio.context.currentTime * window.velmora.audio.context.sampleRate));
+  await page.waitForFunction((n) => window.tapped.frames() >= n, {}, at + count);
+}
+
+// All the tap has heard, as samples.
+export async function heardSamples(page) {
+  const raw = Buffer.from(await page.evaluate(() => window.tapped.take()), 'base64');
+  return new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
+}
+
+export const firstSound = (s, from = 0) => {
+  for (let i = from; i < s.length; ++i) if (!same(s[i], 0)) return i;
+  return s.length;
+};
+
+// The first place at or after `from` where the heard samples run as `wave`
+// begins, for `length` samples.
+export function findIn(heard, from, wave, length) {
+  for (let at = from; at + length <= heard.length; ++at) {
+    let alike = true;
+    for (let i = 0; i < length && alike; ++i) alike = same(heard[at + i], wave[i]);
+    if (alike) return at;
+  }
+  return -1;
+}
+
+// The heard samples from where they first sound (a wave's beginning, or the
+// place it had reached when the tap began to hear) for as long as they run
+// as `wave` runs from there: { at, offset (in the wave), end }, or null
+// when the first sound is no place of the wave.
+export function runOfWave(heard, wave) {
+  const at = firstSound(heard);
+  const offset = wave.findIndex((v, i) => same(v, heard[at]) && wave.slice(i, i + 256).every((w, j) => same(w, heard[at + j])));
+  if (offset < 0) return null;
+  let end = at;
+  while (end < heard.length && same(heard[end], wave[offset + end - at])) ++end;
+  return { at, offset, end };
 }

@@ -1,0 +1,102 @@
+// The page in Firefox ESR, driven through WebDriver BiDi: the program's waits
+// suspend through JSPI, the sound starts at the first tap as the menu tune's
+// wave, the menu and the first frame of a match equal the native test
+// build's, and START, the pointer and Escape act as in Chromium.
+import assert from 'node:assert/strict';
+import { accessSync, constants } from 'node:fs';
+import { join } from 'node:path';
+import { describe, it } from 'node:test';
+import {
+  BROWSERS, RATE, REFERENCES, SITE, START_BUTTON, answered, canvasPixels, hear, heardSamples, locate, openPage,
+  pointers, readPng, readWave, runOfWave, servedToBrowser, showsMenu, showsSprite, spriteFrames, tapOutput, toMenu,
+  untilScreen,
+} from './lib.mjs';
+
+const FIREFOX = BROWSERS.firefox.executablePath;
+const installed = (() => {
+  try {
+    accessSync(FIREFOX, constants.X_OK);
+    return true;
+  } catch {
+    return false;
+  }
+})();
+// Only a machine that cannot install Firefox ESR goes without these tests;
+// CI installs it and requires them.
+const skip = !installed && !process.env.VELMORA_REQUIRE_FIREFOX &&
+  `Firefox ESR is not installed (${FIREFOX}): the page's tests in Firefox are skipped`;
+
+const FRAMES = spriteFrames();
+const MALLET = FRAMES[2];
+const PAUSE_LABEL = FRAMES[11];
+// A place of the player's half away from the puck at its serve, which the
+// mallet reaches from where it starts (see play_test.mjs).
+const PLACE = [142, 380];
+
+describe('the page in Firefox ESR', { skip }, () => {
+  const session = servedToBrowser(SITE, 'firefox');
+
+  it('runs in Firefox through WebDriver BiDi and suspends the waits through JSPI', async () => {
+    assert.match(await session.browser.version(), /^firefox\/\d+/i);
+    assert.equal(session.browser.protocol, 'webDriverBiDi');
+    const page = await openPage(session.browser, session.server.url);
+    try {
+      const [state, jspi] = await page.evaluate(() => [
+        window.velmora.state,
+        typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function',
+      ]);
+      assert.equal(state, 'running', page.logs.join('\n'));
+      assert.equal(jspi, true, 'the page runs without JSPI');
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('starts the sound at the first tap, the menu tune as its wave', async () => {
+    const tune = readWave('menu.wav');
+    const page = await openPage(session.browser, session.server.url);
+    const sound = () => page.evaluate(() => [window.velmora.audio.context.state, document.getElementById('sound-hint').hidden]);
+    try {
+      assert.equal(await page.evaluate(() => window.velmora.audio.context.sampleRate), RATE);
+      assert.deepEqual(await sound(), ['suspended', false], 'before any tap: no sound, and the page says so');
+      await tapOutput(page);
+      await toMenu(page, pointers.mouse);
+      // (Bounded: a page that never starts its sound would otherwise be waited for as long as any step.)
+      await page.waitForFunction(() => window.velmora.audio.context.state === 'running', { timeout: 60000 });
+      await hear(page, RATE);
+      assert.deepEqual(await sound(), ['running', true], 'after the first tap');
+      const run = runOfWave(await heardSamples(page), tune);
+      assert.ok(run, 'the tune is not heard as its wave runs');
+      assert.ok(run.end - run.at >= RATE, `only ${run.end - run.at} samples of the tune as the wave has them`);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('shows the native menu and first frame, and takes START, the pointer and Escape', async () => {
+    const page = await openPage(session.browser, session.server.url);
+    try {
+      const menu = readPng(join(REFERENCES, 'menu-en.png'));
+      await toMenu(page, pointers.mouse);
+      assert.deepEqual(await untilScreen(page, 'the menu', (s) => locate(s, menu)), { x: 0, y: 0 });
+      assert.equal(await page.evaluate(() => window.velmora.missingTexts()), 0, 'texts missing from the atlas');
+
+      await answered(page, () => page.keyboard.press('Enter'));
+      const first = readPng(join(REFERENCES, 'first-match.png'));
+      await untilScreen(page, 'the first frame of a match', (s) => locate(s, first));
+      const canvas = await canvasPixels(page);
+      assert.equal(canvas.filter((p, i) => p !== first.pixels[i]).length, 0, 'pixels of the first frame');
+
+      await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
+      await untilScreen(page, 'the running rally', (s) => showsSprite(s, PAUSE_LABEL, 105, 411), 100);
+      await pointers.mouse.move(page, PLACE);
+      await untilScreen(page, 'the mallet at the pointer', (s) => showsSprite(s, MALLET, PLACE[0] - 16, PLACE[1] - 16), 100);
+
+      await answered(page, () => page.keyboard.press('Escape'));
+      await untilScreen(page, 'the menu', showsMenu, 100);
+      assert.deepEqual(page.logs.filter((l) => /error/i.test(l)), []);
+    } finally {
+      await page.close();
+    }
+  });
+});
