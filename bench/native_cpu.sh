@@ -91,6 +91,8 @@ restart_stopped_rally() {
   if rally_stopped; then click_client 170 423; fi
 }
 
+rally_is_stopped() { rally_stopped; }
+frames_run() { mallet_moves "$TMP" "$1"; }
 . "$(dirname "$0")/strokes.sh"
 
 start_display 1024 768
@@ -114,9 +116,8 @@ sleep 0.5
 rally_stopped && fail "START/PAUSE did not start the rally"
 measure "running rally" swing
 measure "running, 1 kHz" swing_fast
-restart_stopped_rally   # a match that just ended leaves the menu up: inactive and minimised are of play
-sleep 2
-xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+# Inactive and minimised are of play: a match that just ended leaves the menu up.
+take_focus_from_play "$main" || fail "could not take the focus from a running rally"
 sleep 2
 measure "inactive" stay
 xdotool windowfocus "$main" 2>/dev/null

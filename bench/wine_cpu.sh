@@ -108,26 +108,12 @@ restart_stopped_rally() {
 }
 . "$ROOT/bench/strokes.sh"
 
-# Without a window manager the display's focus follows the pointer, so the
-# window under it has the keyboard: a focus given to the root window leaves it
-# there, Wine keeps the window active and the rally plays on (until a goal
-# stops it, so the figure was of play, and varied with the goal's time). The
-# window is given the focus itself first; taking it from there deactivates it.
-# The mallet shows which: it follows the pointer in a running rally only
-# while the window is active. A goal just before leaves the rally stopped:
-# then the window takes the focus back and starts it again.
-take_focus_from_play() {
-  local root
-  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-  for _ in 1 2 3; do
-    xdotool windowfocus --sync "$MAIN"
-    restart_stopped_rally
-    mallet_comes_to $((CX + 200)) $((CY + 330)) || continue
-    xdotool windowfocus "$root"
-    mallet_comes_to $((CX + 120)) $((CY + 300)) 2 && fail "the rally went on with the focus taken away"
-    rally_stopped "$SHOT_DIR" || return 0
-  done
-  return 1
+rally_is_stopped() { rally_stopped "$SHOT_DIR"; }
+# In a running rally the mallet follows the pointer only while frames run.
+FRAMES_RUN_AT=0
+frames_run() {
+  FRAMES_RUN_AT=$(((FRAMES_RUN_AT + 1) % 2))
+  mallet_comes_to $((CX + 120 + FRAMES_RUN_AT * 80)) $((CY + 300 + FRAMES_RUN_AT * 30)) 2
 }
 
 SHOT_DIR=$(mktemp -d)
@@ -148,7 +134,7 @@ sleep 1
 measure "running rally" swing
 measure "running, 1 kHz" swing_fast
 # Inactive and minimised are of play: a match that just ended leaves the menu up.
-take_focus_from_play || fail "could not take the focus from a running rally"
+take_focus_from_play "$MAIN" || fail "could not take the focus from a running rally"
 sleep 2
 measure "inactive" stay
 xdotool windowfocus "$MAIN" 2>/dev/null
