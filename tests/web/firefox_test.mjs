@@ -1,15 +1,16 @@
 // The page in Firefox ESR, driven through WebDriver BiDi: the program's waits
 // suspend through JSPI, the sound starts at the first tap as the menu tune's
-// wave, the menu and the first frame of a match equal the native test
-// build's, and START, the pointer and Escape act as in Chromium.
+// wave, the menu and the first frame of a match (its canvas and a screenshot)
+// equal the native test build's, and START, the pointer and Escape act as in
+// Chromium.
 import assert from 'node:assert/strict';
 import { accessSync, constants } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
-  BROWSERS, RATE, REFERENCES, SITE, START_BUTTON, answered, canvasPixels, hear, heardSamples, locate, openPage,
-  pointers, readPng, readWave, runOfWave, servedToBrowser, showsMenu, showsSprite, spriteFrames, tapOutput, toMenu,
-  untilScreen,
+  BROWSERS, HEIGHT, RATE, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, hear,
+  heardSamples, locate, openPage, pointers, readPng, readWave, runOfWave, servedToBrowser, showsMenu, showsSprite,
+  spriteFrames, tapOutput, toMenu, untilScreen,
 } from './lib.mjs';
 
 const FIREFOX = BROWSERS.firefox.executablePath;
@@ -84,8 +85,12 @@ describe('the page in Firefox ESR', { skip }, () => {
       await answered(page, () => page.keyboard.press('Enter'));
       const first = readPng(join(REFERENCES, 'first-match.png'));
       await untilScreen(page, 'the first frame of a match', (s) => locate(s, first));
-      const canvas = await canvasPixels(page);
-      assert.equal(canvas.filter((p, i) => p !== first.pixels[i]).length, 0, 'pixels of the first frame');
+      assert.equal((await canvasPixels(page)).filter((p, i) => p !== first.pixels[i]).length, 0, 'the canvas');
+      // And so does a screenshot of the page.
+      const box = await canvasBox(page);
+      assert.deepEqual([box.width, box.height], [WIDTH, HEIGHT], 'scale 1 in a 1024 x 768 viewport');
+      const shot = readPng(await page.screenshot({ clip: box }));
+      assert.equal(shot.pixels.filter((p, i) => p !== first.pixels[i]).length, 0, 'the screenshot');
 
       await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
       await untilScreen(page, 'the running rally', (s) => showsSprite(s, PAUSE_LABEL, 105, 411), 100);

@@ -258,21 +258,26 @@ export async function untilScreen(page, what, test, limit = 2000) {
   assert.fail(`${what}: not shown within ${limit} pictures`);
 }
 
+// Where the canvas is on the page, in page pixels: { x, y, width, height }.
+export function canvasBox(page) {
+  return page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { x: b.left, y: b.top, width: b.width, height: b.height };
+  });
+}
+
 // The page point over the centre of a client pixel, wherever the canvas is and at any scale.
 // Input through WebDriver BiDi goes to whole page pixels (puppeteer rounds
 // the point it is given): there the point is the first whole one inside the
 // client pixel, where the picture has one such (at scale 1 and more).
 export async function pagePoint(page, [x, y]) {
-  const r = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return { left: b.left, top: b.top, width: b.width, height: b.height };
-  });
+  const r = await canvasBox(page);
   const whole = page.browser().protocol === 'webDriverBiDi';
   const at = (start, size, count, i) => {
     const from = start + (i * size) / count;
     return whole && Math.ceil(from) < from + size / count ? Math.ceil(from) : start + ((i + 0.5) * size) / count;
   };
-  return [at(r.left, r.width, WIDTH, x), at(r.top, r.height, HEIGHT, y)];
+  return [at(r.x, r.width, WIDTH, x), at(r.y, r.height, HEIGHT, y)];
 }
 
 // The gestures of each pointer, at client pixels of the game's window: the

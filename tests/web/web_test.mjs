@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
-  HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasPixels, locate, nextFrames, openPage,
+  HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, locate, nextFrames, openPage,
   pointers, readPng, serve, servedToBrowser, toMenu, untilScreen,
 } from './lib.mjs';
 
@@ -32,10 +32,7 @@ describe('pictures', () => {
 
         // The screenshot of the page shows the canvas's pixels.
         const canvas = await canvasPixels(page);
-        const box = await page.evaluate(() => {
-          const b = document.getElementById('screen').getBoundingClientRect();
-          return { x: b.left, y: b.top, width: b.width, height: b.height };
-        });
+        const box = await canvasBox(page);
         assert.deepEqual([box.width, box.height], [WIDTH, HEIGHT], 'scale 1 in a 1024 x 768 viewport');
         const shot = readPng(await page.screenshot({ clip: box }));
         assert.deepEqual(shot.pixels, canvas, 'the screenshot differs from the canvas');
