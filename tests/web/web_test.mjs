@@ -5,9 +5,10 @@ import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
+import puppeteer from 'puppeteer-core';
 import {
-  HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, locate, nextFrames, openPage,
-  pointers, readPng, serve, servedToBrowser, toMenu, untilScreen,
+  BROWSERS, HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, locate, nextFrames,
+  openPage, pointers, readPng, serve, servedToBrowser, toMenu, untilScreen,
 } from './lib.mjs';
 
 const HELP_BUTTON = [520, 301];
@@ -104,6 +105,54 @@ describe('the page', () => {
       await help.close();
     } finally {
       await page.close();
+    }
+  });
+
+  it('shows the sound hint beside the picture, never over it, until the sound starts', async () => {
+    // Without the tests' permission to play sound at once, as a player's browser starts.
+    const chromium = BROWSERS.chromium;
+    const browser = await puppeteer.launch({ ...chromium, args: chromium.args.filter((a) => !a.startsWith('--autoplay')), timeout: 180000 });
+    try {
+      const viewports = [
+        { width: 1920, height: 1080, deviceScaleFactor: 1 },
+        { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+        { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+        { width: 667, height: 375, deviceScaleFactor: 1 },
+        { width: 667, height: 375, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+        // The picture's own shape: no margin beside it or below it.
+        { width: 300, height: 220, deviceScaleFactor: 1 },
+      ];
+      for (const viewport of viewports) {
+        const page = await browser.newPage();
+        try {
+          await page.setViewport(viewport);
+          await page.goto(session.server.url);
+          await page.waitForFunction(() => window.velmora && window.velmora.frames > 0);
+          const boxes = () => page.evaluate(() => {
+            const box = (e) => {
+              const b = e.getBoundingClientRect();
+              return { left: b.left, top: b.top, right: b.right, bottom: b.bottom };
+            };
+            const hint = document.getElementById('sound-hint');
+            return { picture: box(document.getElementById('screen')), hint: hint.hidden ? null : box(hint), view: [innerWidth, innerHeight] };
+          });
+          const { picture, hint, view } = await boxes();
+          const where = `${viewport.width} x ${viewport.height}`;
+          assert.ok(hint, `no sound hint at ${where}`);
+          const apart = hint.right <= picture.left || hint.left >= picture.right || hint.bottom <= picture.top || hint.top >= picture.bottom;
+          assert.ok(apart, `the sound hint ${JSON.stringify(hint)} covers the picture ${JSON.stringify(picture)} at ${where}`);
+          assert.ok(hint.left >= 0 && hint.top >= 0 && hint.right <= view[0] && hint.bottom <= view[1], `the sound hint leaves the page at ${where}`);
+          // Once the sound starts the picture takes its place at the scale it fits.
+          await answered(page, () => page.keyboard.press('Space'));
+          await page.waitForFunction(() => document.getElementById('sound-hint').hidden);
+          const after = (await boxes()).picture;
+          assert.ok(after.right - after.left >= picture.right - picture.left, `the picture shrank at ${where}`);
+        } finally {
+          await page.close();
+        }
+      }
+    } finally {
+      await browser.close();
     }
   });
 

@@ -68,17 +68,45 @@
 
   // ---- the picture at the largest whole scale that fits ---------------------
 
+  // Device pixels per picture pixel for a viewport of css pixels: whole ones,
+  // but a phone too small for two of them gets the picture fitted to its
+  // screen instead of a quarter of it.
+  function pictureScale(width, height) {
+    const dpr = window.devicePixelRatio || 1;
+    const fit = Math.min((width * dpr) / WIDTH, (height * dpr) / HEIGHT);
+    const coarse = window.matchMedia('(pointer: coarse)').matches;
+    return (fit < 1 || (coarse && fit < 2) ? fit : Math.floor(fit)) / dpr;
+  }
+
+  // Room left between the sound hint and the picture or the page's edge.
+  const HINT_GAP = 8;
+
+  // The sound hint goes where it covers nothing of the picture: in the margin
+  // below it, else narrowed into the margin beside it; where neither holds
+  // it, the picture leaves it a strip below until the sound starts.
   function placeCanvas() {
     if (!WIDTH) return;
-    const dpr = window.devicePixelRatio || 1;
     const view = document.documentElement;
-    const fit = Math.min((view.clientWidth * dpr) / WIDTH, (view.clientHeight * dpr) / HEIGHT);
-    // Whole device pixels per picture pixel; a phone too small for two of them
-    // gets the picture fitted to its screen instead of a quarter of it.
-    const coarse = window.matchMedia('(pointer: coarse)').matches;
-    const scale = fit < 1 || (coarse && fit < 2) ? fit : Math.floor(fit);
-    canvas.style.width = `${(WIDTH * scale) / dpr}px`;
-    canvas.style.height = `${(HEIGHT * scale) / dpr}px`;
+    const [width, height] = [view.clientWidth, view.clientHeight];
+    let scale = pictureScale(width, height);
+    if (!soundHint.hidden) {
+      soundHint.classList.remove('beside');
+      soundHint.style.width = '';
+      const below = (height - HEIGHT * scale) / 2;
+      if (soundHint.offsetHeight + 2 * HINT_GAP > below || soundHint.offsetWidth + 2 * HINT_GAP > width) {
+        const side = Math.floor((width - WIDTH * scale) / 2) - 2 * HINT_GAP;
+        soundHint.classList.add('beside');
+        soundHint.style.width = `${Math.max(side, 0)}px`;
+        // A word wider than the margin spills out of the box.
+        if (soundHint.scrollWidth > soundHint.clientWidth || soundHint.offsetHeight + 2 * HINT_GAP > height) {
+          soundHint.classList.remove('beside');
+          soundHint.style.width = '';
+          scale = pictureScale(width, height - 2 * (soundHint.offsetHeight + 2 * HINT_GAP));
+        }
+      }
+    }
+    canvas.style.width = `${WIDTH * scale}px`;
+    canvas.style.height = `${HEIGHT * scale}px`;
   }
   window.addEventListener('resize', placeCanvas);
   placeCanvas();
@@ -242,7 +270,10 @@
   let allowed = false;
   function showSoundHint() {
     if (audio && audio.state === 'running') allowed = true;
-    soundHint.hidden = !audio || allowed;
+    const hidden = !audio || allowed;
+    if (soundHint.hidden === hidden) return;
+    soundHint.hidden = hidden;
+    placeCanvas();
   }
   function startSound() {
     if (audio && !allowed) audio.resume().then(showSoundHint, () => {});
