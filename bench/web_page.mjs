@@ -1,10 +1,14 @@
-// Figures of the web build in headless Chromium, each from one run: what a
-// first visit transfers (compressed as the server sends it), the time from
-// navigation to the first splash, the gaps between pictures in a running
-// rally (median, 95th percentile) and the browser's processor time in a
-// stopped and a running rally, as % of one core, with the load average, and
-// beside them the same for a baseline page that only moves a square.
-//   node bench/web_page.mjs [site folder] [seconds]
+// Figures of the web build in headless Chromium, each from one run and each
+// on one line: what a first visit transfers (compressed as the server sends
+// it), the time from navigation to the first splash, the browser's processor
+// time in a stopped and a running rally as % of one core, the gaps between
+// pictures in the running rally (median, 95th percentile), the page's main
+// thread and its own work in that rally, and beside them, in the same run, a
+// baseline page that only moves a square on a canvas as often.
+//   node bench/web_page.mjs [site folder] [seconds] [--compositing]
+// --compositing adds the baseline in other shapes, to tell the browser's
+// compositing from the page's work: the canvas's area, its CSS scale, the
+// canvas cut into tiles, not desynchronized, and drawn with WebGL.
 //
 // The processor time is the user + system time of the browser's processes
 // over the interval, from /proc, split by process: the page's renderer (its
@@ -12,15 +16,21 @@
 // (here without a GPU it composites and rasterises in software: on a real
 // machine the graphics card does most of that), the audio service (the
 // output device, mixing and resampling) and the browser process with the
-// rest (it also serves the DevTools connection this benchmark drives). The
-// page's own work is its main thread's (script, module, canvas calls): the
-// renderer's other threads and the other processes are the browser's.
+// rest (it also serves the DevTools connection this benchmark drives); and
+// by thread: the renderer's main thread (where the page's script, the module
+// and the canvas calls run, and where a desynchronized canvas sends its
+// pictures), its compositor thread, and the GPU process's display compositor.
+// The page's own work is what runs between the program's waits (the module
+// and the script it calls: composing, converting, putting pictures on the
+// canvas), timed in the page.
 import { readFileSync, readdirSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { launch, openPage, serve } from '../tests/web/lib.mjs';
 
-const site = process.argv[2];
-const seconds = Number(process.argv[3] || 10);
+const args = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+const site = args[0];
+const seconds = Number(args[1] || 10);
+const compositing = process.argv.includes('--compositing');
 const CLOCK_TICKS = 100; // USER_HZ of /proc/<pid>/stat
 
 // The kind of a Chromium process from its command line (which its children
@@ -33,8 +43,30 @@ function kind(pid) {
   return 'browser';
 }
 
+// The ticks of a process's threads that this benchmark names: the
+// renderer's main thread (the process's first) and compositor thread, the GPU
+// process's display compositor.
+const THREADS = { renderer: { main: null, compositor: 'Compositor' }, gpu: { display: 'VizCompositorTh' } };
+function threadTicks(pid, kind) {
+  const named = THREADS[kind];
+  const out = {};
+  if (!named) return out;
+  for (const tid of readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      for (const [what, comm] of Object.entries(named))
+        if (comm === null ? Number(tid) === pid : name === comm) out[what] = Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // a thread that ended meanwhile
+    }
+  }
+  return out;
+}
+
 // The processor time in ticks of the browser and every process below it,
-// each with its kind, by process id.
+// each with its kind and its named threads, by process id.
 function browserTicks(rootPid) {
   const children = new Map();
   const ticks = new Map();
@@ -55,7 +87,8 @@ function browserTicks(rootPid) {
   while (stack.length) {
     const pid = stack.pop();
     try {
-      found.set(pid, { kind: kind(pid), ticks: ticks.get(pid) || 0 });
+      const k = kind(pid);
+      found.set(pid, { kind: k, ticks: ticks.get(pid) || 0, threads: threadTicks(pid, k) });
     } catch {
       // ended meanwhile
     }
@@ -64,12 +97,17 @@ function browserTicks(rootPid) {
   return found;
 }
 
-// The ticks between two looks, by kind; a process that ended in between
-// (a closed page's renderer) counts for nothing.
+// The ticks between two looks, by kind and by named thread; a process that
+// ended in between (a closed page's renderer) counts for nothing.
 function ticksBetween(before, after) {
   const total = { renderer: 0, gpu: 0, audio: 0, browser: 0 };
-  for (const [pid, p] of after) total[p.kind] += p.ticks - (before.get(pid)?.ticks || 0);
-  return total;
+  const threads = { main: 0, compositor: 0, display: 0 };
+  for (const [pid, p] of after) {
+    const old = before.get(pid);
+    total[p.kind] += p.ticks - (old?.ticks || 0);
+    for (const [what, t] of Object.entries(p.threads)) threads[what] += t - (old?.threads[what] || 0);
+  }
+  return { total, threads };
 }
 
 // The page's own work: the time its main thread ran tasks (the script, the
@@ -81,33 +119,187 @@ async function mainThread(cdp) {
   return { task: get('TaskDuration'), script: get('ScriptDuration') };
 }
 
-// The browser's processor time over `s` seconds as % of one core, by kind,
-// the page's main thread, and how many waits of the program ended meanwhile,
+// What the page itself does, timed by the page: the program's time between
+// its waits (it suspends in the import made with WebAssembly.Suspending, and
+// goes on once the promise that import returned is settled), of that the
+// time in putImageData, and how many timers and messages the page set. Two
+// clock reads a wait; the wrappers run before the page's script.
+function timeThePagesWork() {
+  const work = (window.pageWork = { run: 0, put: 0, waits: 0, timers: 0, messages: 0 });
+  let resumed = 0;
+  const Suspending = WebAssembly.Suspending;
+  if (Suspending)
+    WebAssembly.Suspending = function (f) {
+      return new Suspending(function (...args) {
+        if (resumed) work.run += performance.now() - resumed;
+        resumed = 0;
+        ++work.waits;
+        const promise = f.apply(this, args);
+        // Taken before the module's own reaction, which runs the program on.
+        promise.then(() => (resumed = performance.now()));
+        return promise;
+      });
+    };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const t = performance.now();
+    put.apply(this, args);
+    work.put += performance.now() - t;
+  };
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (...args) {
+    ++work.timers;
+    return setTimer.apply(this, args);
+  };
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (...args) {
+    ++work.messages;
+    return post.apply(this, args);
+  };
+}
+
+const readWork = (page) => page.evaluate(() => ({ ...(window.pageWork || {}), frames: window.velmora.frames || 0 }));
+
+// The browser's processor time over `s` seconds as % of one core, by kind
+// and by named thread, the page's main thread as the renderer counts it,
+// the page's own work, and how many waits of the program ended meanwhile,
 // per second.
 async function cpuPercent(browser, page, cdp, s) {
   const pid = browser.process().pid;
   const t0 = browserTicks(pid);
   const m0 = await mainThread(cdp);
   const waits0 = await page.evaluate(() => window.velmora.waits);
+  const work0 = await readWork(page);
   const w0 = performance.now();
   await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), s * 1000);
-  const ticks = ticksBetween(t0, browserTicks(pid));
+  const { total, threads } = ticksBetween(t0, browserTicks(pid));
   const m1 = await mainThread(cdp);
+  const work1 = await readWork(page);
   const elapsed = (performance.now() - w0) / 1000;
   const waits = ((await page.evaluate(() => window.velmora.waits)) - waits0) / elapsed;
+  const percent = (ticks) => (100 * ticks) / CLOCK_TICKS / elapsed;
   const share = {};
-  for (const k of Object.keys(ticks)) share[k] = (100 * ticks[k]) / CLOCK_TICKS / elapsed;
+  for (const k of Object.keys(total)) share[k] = percent(total[k]);
+  const thread = {};
+  for (const k of Object.keys(threads)) thread[k] = percent(threads[k]);
   const all = Object.values(share).reduce((a, b) => a + b, 0);
   const main = (100 * (m1.task - m0.task)) / elapsed;
   const script = (100 * (m1.script - m0.script)) / elapsed;
-  return { all, share, main, script, waits };
+  const work = {};
+  for (const k of Object.keys(work1)) work[k] = work1[k] - (work0[k] || 0);
+  return { all, share, thread, main, script, waits, work, elapsed };
 }
 
-function cpuLine(what, { all, share, main, script, waits }) {
+const load = () => `load average ${loadavg()[0].toFixed(2)}`;
+
+function cpuLine(what, { all, share, thread, waits }) {
   const parts = Object.entries(share).map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ');
-  const load = loadavg()[0].toFixed(2);
-  return `browser CPU, ${what}: ${all.toFixed(2)} % of one core (${parts}; the page's main thread ` +
-    `${main.toFixed(2)}, its script ${script.toFixed(2)}; ${waits.toFixed(1)} waits/s; load average ${load})`;
+  return `browser CPU, ${what}: ${all.toFixed(2)} % of one core (${parts}; of those the renderer's main thread ` +
+    `${thread.main.toFixed(2)}, its compositor thread ${thread.compositor.toFixed(2)}, the display compositor ` +
+    `${thread.display.toFixed(2)}; ${waits.toFixed(1)} waits/s; ${load()})`;
+}
+
+// The page's main thread: its processor time, the time its tasks took as the
+// renderer counts them, of that the script's, and the page's own work.
+function mainLine(what, { thread, main, script, work, elapsed }) {
+  let own = '';
+  if (work.waits) {
+    const frames = Math.max(work.frames, 1);
+    own = `; the page's own work ${((100 * work.run) / 1000 / elapsed).toFixed(2)} % ` +
+      `(${(work.run / frames).toFixed(3)} ms a picture, of that putImageData ${(work.put / frames).toFixed(3)} ms), ` +
+      `a picture ${(work.waits / frames).toFixed(2)} waits, ${(work.timers / frames).toFixed(2)} timers, ` +
+      `${(work.messages / frames).toFixed(2)} messages`;
+  }
+  return `page main thread, ${what}: ${thread.main.toFixed(2)} % of one core (tasks ${main.toFixed(2)}, ` +
+    `script ${script.toFixed(2)}${own}; ${load()})`;
+}
+
+// The baseline: a page as small as can be that shows as many pictures, a
+// 32 x 32 square (or several) moved every 21 ms on a canvas like the page's,
+// opaque and desynchronized, at whole-pixel places; or the same canvas cut
+// into tiles, each its own canvas, so that a square damages only the tiles it
+// touches; or drawn with WebGL from an 8-bit picture and a palette, as
+// textures. What the browser spends on it, it spends on any page that moves.
+function baselinePage({ width = 600, height = 440, scale = 1, tile = 0, squares = 1, desynchronized = true, webgl = false } = {}) {
+  return `<body style="margin:0;background:#111;display:flex;align-items:center;justify-content:center;height:100vh">
+    <div id="box" style="position:relative;width:${width * scale}px;height:${height * scale}px"></div><script>
+    window.velmora = { waits: 0 };
+    const [W, H, SCALE, TILE, SQUARES, SIDE] = [${width}, ${height}, ${scale}, ${tile}, ${squares}, 32];
+    const box = document.getElementById('box');
+    function canvasAt(x, y, w, h, kind) {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      c.style.cssText = 'position:absolute;display:block;image-rendering:pixelated;left:' + x * SCALE + 'px;top:' +
+        y * SCALE + 'px;width:' + w * SCALE + 'px;height:' + h * SCALE + 'px';
+      box.appendChild(c);
+      return c.getContext(kind, { alpha: false, desynchronized: ${desynchronized}, antialias: false });
+    }
+    const placeOf = (n, k) => [(n * 5 + k * 97) % (W - SIDE), (200 + k * 61) % (H - SIDE)];
+    let draw;
+    if (${webgl}) {
+      const gl = canvasAt(0, 0, W, H, 'webgl');
+      const shader = (type, text) => {
+        const s = gl.createShader(type);
+        gl.shaderSource(s, text);
+        gl.compileShader(s);
+        return s;
+      };
+      const program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+        'attribute vec2 p; varying vec2 t; void main() { t = vec2(p.x, -p.y) * 0.5 + 0.5; gl_Position = vec4(p, 0, 1); }'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER, 'precision mediump float; varying vec2 t; uniform sampler2D picture, palette; ' +
+        'void main() { gl_FragColor = texture2D(palette, vec2((texture2D(picture, t).r * 255.0 + 0.5) / 256.0, 0.5)); }'));
+      gl.linkProgram(program);
+      gl.useProgram(program);
+      gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+      const texture = (unit, w, h, format, data) => {
+        gl.activeTexture(gl.TEXTURE0 + unit);
+        gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+        for (const [k, v] of [[gl.TEXTURE_MIN_FILTER, gl.NEAREST], [gl.TEXTURE_MAG_FILTER, gl.NEAREST],
+          [gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE], [gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE]]) gl.texParameteri(gl.TEXTURE_2D, k, v);
+        gl.texImage2D(gl.TEXTURE_2D, 0, format, w, h, 0, format, gl.UNSIGNED_BYTE, data);
+      };
+      texture(1, 256, 1, gl.RGBA, new Uint8Array(1024).map((_, i) => i * 37));
+      texture(0, W, H, gl.LUMINANCE, new Uint8Array(W * H));
+      gl.uniform1i(gl.getUniformLocation(program, 'picture'), 0);
+      gl.uniform1i(gl.getUniformLocation(program, 'palette'), 1);
+      const square = new Uint8Array(SIDE * SIDE);
+      draw = (n) => {
+        for (let k = 0; k < SQUARES; ++k) {
+          square.fill((n + 40 * k) & 255);
+          gl.texSubImage2D(gl.TEXTURE_2D, 0, ...placeOf(n, k), SIDE, SIDE, gl.LUMINANCE, gl.UNSIGNED_BYTE, square);
+        }
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      };
+    } else {
+      const tiles = [];
+      const step = TILE || Math.max(W, H);
+      for (let y = 0; y < H; y += step)
+        for (let x = 0; x < W; x += step) {
+          const w = Math.min(step, W - x);
+          const h = Math.min(step, H - y);
+          tiles.push({ x, y, w, h, context: canvasAt(x, y, w, h, '2d') });
+        }
+      const square = new ImageData(SIDE, SIDE);
+      draw = (n) => {
+        for (let k = 0; k < SQUARES; ++k) {
+          square.data.fill((n + 40 * k) & 255);
+          const [x, y] = placeOf(n, k);
+          for (const t of tiles)
+            if (x < t.x + t.w && t.x < x + SIDE && y < t.y + t.h && t.y < y + SIDE) t.context.putImageData(square, x - t.x, y - t.y);
+        }
+      };
+    }
+    (function tick() {
+      draw(++window.velmora.waits);
+      setTimeout(tick, 21);
+    })();
+    </script></body>`;
 }
 
 const server = await serve(site);
@@ -116,6 +308,7 @@ try {
   let transferred = 0;
   const page = await openPage(browser, server.url, {
     before: async (p) => {
+      await p.evaluateOnNewDocument(timeThePagesWork);
       const cdp = await p.createCDPSession();
       await cdp.send('Network.enable');
       await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -142,7 +335,8 @@ try {
   await page.evaluate(() => new Promise((r) => setTimeout(r, 4000)));
   console.log(`transferred on a first visit: ${(transferred / 1024).toFixed(0)} KiB`);
   console.log(`first splash after navigation: ${firstSplash.toFixed(0)} ms`);
-  console.log(cpuLine('stopped rally', await cpuPercent(browser, page, cdp, seconds)));
+  const stopped = await cpuPercent(browser, page, cdp, seconds);
+  console.log(cpuLine('stopped rally', stopped));
   await page.mouse.click(...at(170, 423));
   await page.evaluate(() => {
     window.gaps = [];
@@ -152,36 +346,52 @@ try {
       last = t;
     };
   });
-  // The mallet sways so that the rally keeps moving.
-  const sway = setInterval(() => page.mouse.move(...at(120 + Math.random() * 100, 330 + Math.random() * 60)).catch(() => {}), 200);
+  // The mallet sways so that the rally keeps moving; the baseline gets the
+  // same moves where it says so.
+  const swaying = (p) => setInterval(() => p.mouse.move(...at(120 + Math.random() * 100, 330 + Math.random() * 60)).catch(() => {}), 200);
+  let sway = swaying(page);
   const running = await cpuPercent(browser, page, cdp, seconds);
   clearInterval(sway);
   const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
   const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
   console.log(cpuLine('running rally', running));
   console.log(`frame gaps in a running rally: median ${q(0.5).toFixed(1)} ms, 95th percentile ${q(0.95).toFixed(1)} ms (${gaps.length} gaps)`);
-
-  // The baseline, in the same run: a page as small as can be that shows as
-  // many pictures, a 32 x 32 square moved on a canvas like the page's every
-  // 21 ms. What the browser spends on it, it spends on any page that moves.
-  const base = await browser.newPage();
-  await base.setViewport({ width: 1024, height: 768 });
-  await base.setContent(`<body style="margin:0;background:#111;display:flex;align-items:center;justify-content:center;height:100vh">
-    <canvas id="c" width="600" height="440" style="image-rendering:pixelated"></canvas><script>
-    window.velmora = { waits: 0 };
-    const ctx = document.getElementById('c').getContext('2d', { alpha: false, desynchronized: true });
-    const square = new ImageData(32, 32);
-    (function tick() {
-      const n = ++window.velmora.waits;
-      square.data.fill(n & 255);
-      ctx.putImageData(square, (n * 5) % 568, 200);
-      setTimeout(tick, 21);
-    })();
-    </script></body>`);
-  const baseCdp = await base.createCDPSession();
-  await baseCdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+  console.log(mainLine('stopped rally', stopped));
+  console.log(mainLine('running rally', running));
   await page.close();
-  console.log(cpuLine('baseline, a square moved on a canvas every 21 ms', await cpuPercent(browser, base, baseCdp, seconds)));
+
+  // The baselines, in the same run, each alone in the browser.
+  const baselines = [
+    ['baseline, a square moved on a canvas every 21 ms', {}],
+    ['baseline with the rally\'s pointer moves', { moves: true }],
+  ];
+  if (compositing)
+    baselines.push(
+      ['baseline, canvas 300 x 220', { width: 300, height: 220 }],
+      ['baseline, canvas 1200 x 880', { width: 1200, height: 880, view: [1300, 950] }],
+      ['baseline, canvas at CSS scale 2', { scale: 2, view: [1300, 950] }],
+      ['baseline, three squares', { squares: 3 }],
+      ['baseline, canvas in 40 x 40 tiles', { tile: 40 }],
+      ['baseline, canvas in 40 x 40 tiles, three squares', { tile: 40, squares: 3 }],
+      ['baseline, canvas not desynchronized', { desynchronized: false }],
+      ['baseline, canvas in 40 x 40 tiles not desynchronized', { tile: 40, desynchronized: false }],
+      ['baseline, WebGL with the picture and the palette as textures', { webgl: true }],
+    );
+  for (const [what, shape] of baselines) {
+    const base = await browser.newPage();
+    const [width, height] = shape.view || [1024, 768];
+    await base.setViewport({ width, height });
+    await base.setContent(baselinePage(shape));
+    const baseCdp = await base.createCDPSession();
+    await baseCdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+    await base.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
+    sway = shape.moves ? swaying(base) : 0;
+    const figures = await cpuPercent(browser, base, baseCdp, seconds);
+    clearInterval(sway);
+    console.log(cpuLine(what, figures));
+    if (!shape.view && !shape.webgl && shape.tile === undefined) console.log(mainLine(what, figures));
+    await base.close();
+  }
 } finally {
   await browser.close();
   server.stop();
