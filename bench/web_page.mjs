@@ -302,6 +302,35 @@ function baselinePage({ width = 600, height = 440, scale = 1, tile = 0, squares 
     </script></body>`;
 }
 
+// What a wait costs the page apart from the program's own work: a
+// suspension of the module and its resumption (JSPI) on a settled promise,
+// timed over many in a module that only waits, built by clang from
+//   void wait_(int);  // imported as env.wait
+//   void run(int n) { for (int i = 0; i < n; ++i) wait_(i); }  // exported as run
+// and a timer set and cleared again, in microseconds.
+async function waitCosts(browser) {
+  const page = await browser.newPage();
+  await page.setContent('<body></body>');
+  const costs = await page.evaluate(async () => {
+    const module = 'AGFzbQEAAAABBQFgAX8AAgwBA2VudgR3YWl0AAADAgEABQMBAAIHEAIGbWVtb3J5AgADcnVuAAEKIQEfAQF/IABBAEoEQANAIAEQACAAIAFBAWoiAUcNAAsLCwBJD3RhcmdldF9mZWF0dXJlcwQrD211dGFibGUtZ2xvYmFscysIc2lnbi1leHQrD3JlZmVyZW5jZS10eXBlcysKbXVsdGl2YWx1ZQ==';
+    const bytes = Uint8Array.from(atob(module), (c) => c.charCodeAt(0));
+    const settled = Promise.resolve();
+    const { instance } = await WebAssembly.instantiate(bytes, { env: { wait: new WebAssembly.Suspending(() => settled) } });
+    const run = WebAssembly.promising(instance.exports.run);
+    const N = 20000;
+    await run(N / 10);
+    let t = performance.now();
+    await run(N);
+    const jspi = ((performance.now() - t) * 1000) / N;
+    const nothing = () => {};
+    t = performance.now();
+    for (let i = 0; i < N; ++i) clearTimeout(setTimeout(nothing, 20));
+    return { jspi, timer: ((performance.now() - t) * 1000) / N };
+  });
+  await page.close();
+  return costs;
+}
+
 const server = await serve(site);
 const browser = await launch();
 try {
@@ -359,6 +388,9 @@ try {
   console.log(mainLine('stopped rally', stopped));
   console.log(mainLine('running rally', running));
   await page.close();
+  const costs = await waitCosts(browser);
+  console.log(`a wait's own cost: suspending and resuming the module ${costs.jspi.toFixed(2)} µs, ` +
+    `setting and clearing a timer ${costs.timer.toFixed(2)} µs (${load()})`);
 
   // The baselines, in the same run, each alone in the browser.
   const baselines = [

@@ -152,33 +152,23 @@ void Driver::Present() {
         ComposePicture(m_next.data(), m_width, m_height, m_width);
         count = ChangedBands();
     } else {
-        // Rectangles that grew into each other may overlap: when they hold
-        // more than the picture, the one around them all goes instead.
-        RECT all = m_areas[0];
-        size_t pixels = 0;
         for (int i = 0; i < m_areaCount; ++i) {
             const RECT& a = m_areas[i];
             ComposePictureArea(a, m_next.data(), m_width, m_height, m_width);
             m_bands[count++] = Band{a.left, a.top, a.right - a.left, a.bottom - a.top};
-            pixels += static_cast<size_t>(a.right - a.left) * (a.bottom - a.top);
-            all = {std::min(all.left, a.left), std::min(all.top, a.top), std::max(all.right, a.right),
-                   std::max(all.bottom, a.bottom)};
-        }
-        if (pixels > m_rgba.size()) {
-            m_bands[0] = Band{all.left, all.top, all.right - all.left, all.bottom - all.top};
-            count = 1;
         }
     }
     m_dirty = m_whole = false;
     m_areaCount = 0;
     if (count == 0) return;
-    uint32_t* out = m_rgba.data();
+    // Converted in place, so that the page puts each rectangle straight from
+    // the one picture, and rectangles that grew into each other may overlap.
     for (int i = 0; i < count; ++i) {
         const Band& b = m_bands[i];
         for (int row = b.top; row < b.top + b.height; ++row) {
             const size_t at = static_cast<size_t>(row) * m_width + b.left;
             std::copy(&m_next[at], &m_next[at] + b.width, &m_shown[at]);
-            for (int x = 0; x < b.width; ++x) *out++ = Rgba(m_next[at + x]);
+            std::transform(&m_next[at], &m_next[at] + b.width, &m_rgba[at], Rgba);
         }
     }
     velmora_present(reinterpret_cast<const uint8_t*>(m_rgba.data()), m_bands, count);

@@ -43,10 +43,10 @@ private:
 
     bool m_dirty = true;
     int m_width, m_height;          // the picture's
-    bool m_whole = true;  // more than blits changed: the whole picture is compared with the canvas
+    bool m_whole = true;            // more than blits changed: the whole picture is compared with the canvas
     std::vector<uint32_t> m_next;   // the composed picture, 0xRRGGBB
     std::vector<uint32_t> m_shown;  // what the canvas shows
-    std::vector<uint32_t> m_rgba;   // the rectangles' pixels on their way to the canvas, one after another
+    std::vector<uint32_t> m_rgba;   // what the canvas shows, as it takes it: bytes R, G, B, A
     RECT m_areas[MAX_BANDS] = {};   // what blits changed since the last picture
     int m_areaCount = 0;
     Band m_bands[MAX_BANDS] = {};  // what goes to the canvas

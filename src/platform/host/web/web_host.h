@@ -48,8 +48,9 @@ VELMORA_IMPORT(velmora_now) double velmora_now();
 VELMORA_IMPORT(velmora_wait) void velmora_wait(int32_t ms, int32_t wake);
 // The next queued event into *out; 0 when none.
 VELMORA_IMPORT(velmora_next_event) int32_t velmora_next_event(host::web::Event* out);
-// One picture: `count` rectangles of the picture (velmora_picture_width wide), their RGBA pixels
-// one rectangle after the other, row by row, starting at `rgba`.
+// One picture: `count` rectangles of the picture that changed, and the whole
+// picture's RGBA pixels at `rgba`, row by row (velmora_picture_width wide),
+// new inside the rectangles; the same place every time.
 VELMORA_IMPORT(velmora_present) void velmora_present(const uint8_t* rgba, const host::web::Band* bands, int32_t count);
 // One sound at a time: a WAVE image (null stops), looped when asked; 0 when
 // it cannot be played.

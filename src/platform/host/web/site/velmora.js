@@ -787,6 +787,9 @@
     }
 
     let memory = null;
+    let shown = null; // the driver's picture as an ImageData over the module's memory
+    let shownAt = 0;
+    let words = null; // the module's memory as 32-bit words
     const imports = {
       env: {
         velmora_now: () => performance.now(),
@@ -798,13 +801,16 @@
           return 1;
         },
         velmora_present(ptr, bands, count) {
-          const rects = new Int32Array(memory.buffer, bands, count * 4);
-          for (let i = 0, at = ptr; i < count; ++i) {
-            const [left, top, width, height] = rects.subarray(i * 4, i * 4 + 4);
-            const pixels = new Uint8ClampedArray(memory.buffer, at, width * height * 4);
-            context2d.putImageData(new ImageData(pixels, width, height), left, top);
-            at += pixels.length;
+          // One view of the driver's picture, made again only when the
+          // memory grows (its old buffer is then gone): each rectangle goes
+          // from it without a copy or a new object.
+          if (!shown || shown.data.buffer !== memory.buffer || shownAt !== ptr) {
+            shown = new ImageData(new Uint8ClampedArray(memory.buffer, ptr, WIDTH * HEIGHT * 4), WIDTH, HEIGHT);
+            shownAt = ptr;
+            words = new Int32Array(memory.buffer);
           }
+          for (let i = bands >> 2, end = i + count * 4; i < end; i += 4)
+            context2d.putImageData(shown, 0, 0, words[i], words[i + 1], words[i + 2], words[i + 3]);
           if (velmora.frames++ === 0) velmora.firstFrameAt = performance.now();
           if (velmora.onFrame) velmora.onFrame(performance.now());
         },
