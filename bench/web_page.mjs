@@ -5,10 +5,12 @@
 // pictures in the running rally (median, 95th percentile), the page's main
 // thread and its own work in that rally, and beside them, in the same run, a
 // baseline page that only moves a square on a canvas as often.
-//   node bench/web_page.mjs [site folder] [seconds] [--compositing]
+//   node bench/web_page.mjs [site folder] [seconds] [--compositing] [--trace]
 // --compositing adds the baseline in other shapes, to tell the browser's
 // compositing from the page's work: the canvas's area, its CSS scale, the
-// canvas cut into tiles, not desynchronized, and drawn with WebGL.
+// canvas cut into tiles, not desynchronized, and drawn with WebGL. --trace
+// adds where the page's main thread spends its time in the running rally and
+// in the baseline, from a trace of a few seconds (tracing adds its own cost).
 //
 // The processor time is the user + system time of the browser's processes
 // over the interval, from /proc, split by process: the page's renderer (its
@@ -31,6 +33,8 @@ const args = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const site = args[0];
 const seconds = Number(args[1] || 10);
 const compositing = process.argv.includes('--compositing');
+const tracing = process.argv.includes('--trace');
+const TRACE_SECONDS = 3;
 const CLOCK_TICKS = 100; // USER_HZ of /proc/<pid>/stat
 
 // The kind of a Chromium process from its command line (which its children
@@ -188,6 +192,60 @@ async function cpuPercent(browser, page, cdp, s) {
   const work = {};
   for (const k of Object.keys(work1)) work[k] = work1[k] - (work0[k] || 0);
   return { all, share, thread, main, script, waits, work, elapsed };
+}
+
+// The renderer main thread's time in a trace of `s` seconds, in ms a second,
+// by what it did: each traced event's own time (less the events inside it),
+// summed by the names below; the rest is the tasks' own machinery (the
+// scheduler, messages from other processes, microtasks).
+const TRACE_PARTS = [
+  ['script and module', /^(v8\.|FunctionCall|V8\.|EvaluateScript|v8::)/],
+  ['canvas pictures', /^(Canvas|ClientSharedImage|SharedImage)/],
+  ['timers', /^(TimerFire|TimerBase|DOMTimer)|dom_timer/],
+  ['input', /(Input|Event(Handler|Dispatch)|handleMouse|PointerEvent|HitTest)/],
+  ['rendering', /^(Paint|Layout|UpdateLayoutTree|Layerize|Commit|PrePaint|BeginMainThreadFrame|ProxyMain|Animation)/],
+];
+async function traceMainThread(page, s) {
+  await page.tracing.start({ categories: ['toplevel', 'blink', 'cc', 'devtools.timeline', 'v8', 'disabled-by-default-devtools.timeline'] });
+  await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), s * 1000);
+  const { traceEvents } = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  const mains = new Set(traceEvents.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`));
+  const events = traceEvents.filter((e) => e.ph === 'X' && e.dur !== undefined && mains.has(`${e.pid}:${e.tid}`));
+  events.sort((a, b) => a.pid - b.pid || a.ts - b.ts || b.dur - a.dur);
+  const own = new Map();
+  const stack = [];
+  let busy = 0;
+  let tasks = 0;
+  for (const e of events) {
+    while (stack.length && (stack.at(-1).pid !== e.pid || stack.at(-1).ts + stack.at(-1).dur <= e.ts)) stack.pop();
+    const time = e.tdur ?? e.dur;
+    if (stack.length) stack.at(-1).own -= time;
+    else {
+      busy += time;
+      ++tasks;
+    }
+    e.own = time;
+    stack.push(e);
+  }
+  for (const e of events) {
+    const src = e.args?.src_func ? ` ${e.args.src_file?.split('/').pop()}` : '';
+    own.set(e.name + src, (own.get(e.name + src) || 0) + e.own);
+  }
+  const parts = Object.fromEntries(TRACE_PARTS.map(([what]) => [what, 0]));
+  let rest = 0;
+  for (const [name, time] of own) {
+    const part = TRACE_PARTS.find(([, pattern]) => pattern.test(name));
+    if (part) parts[part[0]] += time;
+    else rest += time;
+  }
+  const perSecond = (us) => us / 1000 / s;
+  return { busy: perSecond(busy), tasks: tasks / s, parts: Object.entries(parts).map(([k, v]) => [k, perSecond(v)]), rest: perSecond(rest) };
+}
+
+function traceLine(what, { busy, tasks, parts, rest }) {
+  const split = parts.map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ');
+  return `page main thread traced, ${what}: ${busy.toFixed(2)} ms a second in ${tasks.toFixed(0)} tasks a second ` +
+    `(${split}, the tasks' own machinery ${rest.toFixed(2)})`;
 }
 
 const load = () => `load average ${loadavg()[0].toFixed(2)}`;
@@ -380,13 +438,16 @@ try {
   const swaying = (p) => setInterval(() => p.mouse.move(...at(120 + Math.random() * 100, 330 + Math.random() * 60)).catch(() => {}), 200);
   let sway = swaying(page);
   const running = await cpuPercent(browser, page, cdp, seconds);
-  clearInterval(sway);
   const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
+  const traced = tracing ? await traceMainThread(page, TRACE_SECONDS) : null;
+  clearInterval(sway);
   const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
   console.log(cpuLine('running rally', running));
-  console.log(`frame gaps in a running rally: median ${q(0.5).toFixed(1)} ms, 95th percentile ${q(0.95).toFixed(1)} ms (${gaps.length} gaps)`);
+  console.log(`frame gaps in a running rally: median ${q(0.5).toFixed(1)} ms, 95th percentile ${q(0.95).toFixed(1)} ms, ` +
+    `shortest ${gaps[0].toFixed(1)} ms (${gaps.length} gaps)`);
   console.log(mainLine('stopped rally', stopped));
   console.log(mainLine('running rally', running));
+  if (traced) console.log(traceLine('running rally', traced));
   await page.close();
   const costs = await waitCosts(browser);
   console.log(`a wait's own cost: suspending and resuming the module ${costs.jspi.toFixed(2)} µs, ` +
@@ -419,9 +480,11 @@ try {
     await base.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
     sway = shape.moves ? swaying(base) : 0;
     const figures = await cpuPercent(browser, base, baseCdp, seconds);
+    const baseTraced = tracing && !shape.moves && Object.keys(shape).length === 0 ? await traceMainThread(base, TRACE_SECONDS) : null;
     clearInterval(sway);
     console.log(cpuLine(what, figures));
     if (!shape.view && !shape.webgl && shape.tile === undefined) console.log(mainLine(what, figures));
+    if (baseTraced) console.log(traceLine(what, baseTraced));
     await base.close();
   }
 } finally {
