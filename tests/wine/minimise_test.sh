@@ -85,19 +85,9 @@ n=$(pixels_differ_in "$SHOTS/before-field.png" "$SHOTS/restored-field.png" 330 4
 [ "$n" = 0 ] || fail "the puck or a mallet moved while minimised ($n rink pixels differ)"
 echo "ok: after ${MINIMISED_SECONDS} s minimised the rink, the score and the round are as they were"
 
-# Active again, the rally goes on from there: the mallet comes to the pointer
-# (its sprite at the pointer less 16 or 17).
+# Active again, the rally goes on from there: the mallet comes to the pointer.
 poke go || fail "could not let the frames go on"
-found=no
-for _ in $(seq 1 10); do
-  sleep 0.3
-  import -window root "$SHOTS/after.png"
-  for dx in 16 17; do for dy in 16 17; do
-    shows_frame "$SHOTS/after.png" $((CX + 250 - dx)) $((CY + 300 - dy)) 32 0 31 31 && found=yes
-  done; done
-  [ "$found" = yes ] && break
-done
-[ "$found" = yes ] || fail "after the restore the mallet did not come to the pointer"
+mallet_comes_to $((CX + 250)) $((CY + 300)) 4 || fail "after the restore the mallet did not come to the pointer"
 echo "ok: restored and active, the rally goes on and the mallet follows the pointer"
 
 menu=$(escape_to_menu "$MENU_TITLE_PART") || fail "Escape did not bring back the menu"
