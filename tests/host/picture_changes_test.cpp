@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -19,8 +20,14 @@ public:
     DWORD Now() override { return 0; }
     void Sleep(DWORD) override {}
     void WaitForInput(DWORD) override {}
-    void WindowChanged(host::detail::Window*) override { ++wholes; }
-    void WindowAreaChanged(host::detail::Window*, const RECT& picture) override { areas.push_back(picture); }
+    void WindowChanged(host::detail::Window*) override {
+        ++wholes;
+        if (shown) shown->Whole();
+    }
+    void WindowAreaChanged(host::detail::Window*, const RECT& picture) override {
+        areas.push_back(picture);
+        if (shown) shown->Area(picture);
+    }
     UINT WaveDevices() override { return 0; }
     BOOL PlaySound(const void*, DWORD) override { return FALSE; }
     void DialogIdle(HWND, int) override {}
@@ -29,6 +36,7 @@ public:
 
     int wholes = 0;
     std::vector<RECT> areas;
+    host::ShownPicture* shown = nullptr;  // told of every change, as a driver that keeps one does
 };
 
 // An 8-bit picture of width x height in two colours: 0 black, 1 white.
@@ -175,6 +183,68 @@ TEST_F(PictureChanges, TheAreaIsComposedWithTheWindowsOverItAndNothingAroundIt) 
                               << picture[static_cast<size_t>(y) * W + x] << ", not " << expect;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// What a driver that keeps its picture shows: after blits only the rectangles
+// they changed, after any other change the parts of the whole picture that
+// differ, and nothing when nothing does; what it holds is then the picture.
+TEST_F(PictureChanges, TheShownPictureNamesOnlyWhatDiffersFromWhatWasShown) {
+    constexpr int W = 200, H = 150;
+    host::ShownPicture shown;
+    shown.Start(W, H);
+    m_driver.shown = &shown;
+    TwoColours block(40, 30), white(W, H);
+    block.White(5, 10);
+    white.White(0, H);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<RECT> rects;
+    } cases[] = {
+        {"the first picture goes whole", [] {}, {{0, 0, W, H}}},
+        {"nothing changed", [] {}, {}},
+        {"a blit: its rows across its columns", [&] { Blit(m_main, 10, 20, 40, 30, block); }, {{10, 25, 50, 30}}},
+        {"the same blit again changes nothing", [&] { Blit(m_main, 10, 20, 40, 30, block); }, {}},
+        {"a whole change that changed no pixel", [&] { InvalidateRect(m_main, nullptr, FALSE); }, {}},
+        {"two blits apart, each alone",
+         [&] {
+             Blit(m_main, 0, 100, 40, 30, block);
+             Blit(m_main, 150, 0, 40, 30, block);
+         },
+         {{0, 105, 40, 110}, {150, 5, 190, 10}}},
+        {"blits that meet, joined",
+         [&] {
+             Blit(m_main, 60, 60, 40, 30, block);
+             Blit(m_main, 90, 63, 40, 30, block);
+         },
+         {{60, 65, 130, 73}}},
+        {"a blit under the window over it comes with that window's pixels",
+         [&] { Blit(m_main, 0, 0, W, H, white); },
+         {{0, 0, W, H}}},
+        {"the window over it moved: the rows that differ, cut to their columns",
+         [&] { SetWindowPos(m_over, nullptr, 130, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         {{120, 90, 190, 130}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        RECT rects[host::ShownPicture::MAX_RECTS];
+        const int count = shown.Pending() ? shown.Take(rects) : 0;
+        EXPECT_FALSE(shown.Pending());
+        ASSERT_EQ(count, static_cast<int>(c.rects.size()));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(rects[i].left, c.rects[i].left) << i;
+            EXPECT_EQ(rects[i].top, c.rects[i].top) << i;
+            EXPECT_EQ(rects[i].right, c.rects[i].right) << i;
+            EXPECT_EQ(rects[i].bottom, c.rects[i].bottom) << i;
+        }
+        std::vector<uint32_t> picture(static_cast<size_t>(W) * H);
+        host::ComposePicture(picture.data(), W, H, W);
+        EXPECT_EQ(std::memcmp(shown.Shown(), picture.data(), picture.size() * 4), 0);
+    }
+    m_driver.shown = nullptr;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 namespace detail {
@@ -113,6 +114,44 @@ HWND ShownMainWindow();
 // which a composed picture `next` differs from `shown` (both width x height,
 // row by row), the part that needs to go to the screen; false when none does.
 bool ChangedRows(const uint32_t* next, const uint32_t* shown, int width, int height, int* top, int* bottom);
+
+// For a driver that shows only what changed: the picture it shows, and what
+// changed since. The driver passes on every change it hears of (WindowChanged:
+// Whole, WindowAreaChanged: Area); Take composes what changed and names the
+// rectangles of the picture that now differ from what the driver showed,
+// which it then shows from Shown().
+class ShownPicture {
+public:
+    // More rectangles than the few things that move in a frame cost more
+    // calls than the pixels they leave out.
+    static constexpr int MAX_RECTS = 8;
+
+    // Once the picture's size is known, before the first Take: nothing is
+    // shown yet, so the first picture goes whole.
+    void Start(int width, int height);
+    void Whole();
+    void Area(const RECT& picture);
+    // Something changed since the last Take.
+    bool Pending() const { return m_pending; }
+    // Composes what changed, writes the rectangles that differ from what was
+    // shown to rects[0..MAX_RECTS) (they may overlap) and returns their count,
+    // 0 when nothing does.
+    int Take(RECT* rects);
+    // The whole picture as the driver shows it after the last Take, row by row.
+    const uint32_t* Shown() const { return m_shown.data(); }
+
+private:
+    int ChangedBands(RECT* rects) const;
+    bool ChangedColumns(int y, int* left, int* right) const;
+
+    int m_width = 0, m_height = 0;
+    bool m_pending = true;
+    bool m_whole = true;            // more than blits changed: the whole picture is compared
+    std::vector<uint32_t> m_next;   // the composed picture, 0xRRGGBB
+    std::vector<uint32_t> m_shown;  // what the driver shows
+    RECT m_areas[MAX_RECTS] = {};   // what blits changed since the last Take
+    int m_areaCount = 0;
+};
 
 namespace detail {
 // For drivers: true when a message is ready for the readers (one of the kinds

@@ -51,7 +51,8 @@ void Blit(const uint32_t* from, int width, int height, int left, int top, uint32
 void ChangedArea(Window* w, const RECT& client) {
     const POINT o = ClientOrigin(w), base = Base();
     const LONG dx = o.x - base.x, dy = o.y - base.y;
-    host::CurrentDriver().WindowAreaChanged(w, {client.left + dx, client.top + dy, client.right + dx, client.bottom + dy});
+    host::CurrentDriver().WindowAreaChanged(w,
+                                            {client.left + dx, client.top + dy, client.right + dx, client.bottom + dy});
 }
 
 }  // namespace host::detail
@@ -186,6 +187,109 @@ bool ChangedRows(const uint32_t* next, const uint32_t* shown, int width, int hei
     *top = t;
     *bottom = b;
     return b > t;
+}
+
+}  // namespace host
+
+namespace host {
+
+void ShownPicture::Start(int width, int height) {
+    m_width = width;
+    m_height = height;
+    m_next.assign(static_cast<size_t>(width) * height, 0);
+    m_shown.assign(m_next.size(), 0xFFFFFFFFu);  // no colour: the first picture goes whole
+    m_pending = m_whole = true;
+    m_areaCount = 0;
+}
+
+void ShownPicture::Whole() { m_pending = m_whole = true; }
+
+// It joins a rectangle it meets, so that a sprite's old and new places go as
+// one; past the last free place, the last one grows.
+void ShownPicture::Area(const RECT& picture) {
+    m_pending = true;
+    if (m_whole) return;
+    const RECT r = {std::max<LONG>(picture.left, 0), std::max<LONG>(picture.top, 0),
+                    std::min<LONG>(picture.right, m_width), std::min<LONG>(picture.bottom, m_height)};
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    int into = m_areaCount < MAX_RECTS ? -1 : m_areaCount - 1;
+    for (int i = 0; i < m_areaCount && into < 0; ++i) {
+        const RECT& a = m_areas[i];
+        if (r.left <= a.right && a.left <= r.right && r.top <= a.bottom && a.top <= r.bottom) into = i;
+    }
+    if (into < 0) {
+        m_areas[m_areaCount++] = r;
+        return;
+    }
+    RECT& a = m_areas[into];
+    a = {std::min(a.left, r.left), std::min(a.top, r.top), std::max(a.right, r.right), std::max(a.bottom, r.bottom)};
+}
+
+// After blits alone the rectangles they changed, composed again (those that
+// grew into each other may overlap); after anything else (a window shown,
+// hidden, moved or painted) the bands of rows of the whole picture that
+// differ from what was shown, each cut to the columns that differ in it.
+int ShownPicture::Take(RECT* rects) {
+    int count = 0;
+    if (m_whole) {
+        ComposePicture(m_next.data(), m_width, m_height, m_width);
+        count = ChangedBands(rects);
+    } else {
+        for (int i = 0; i < m_areaCount; ++i) {
+            ComposePictureArea(m_areas[i], m_next.data(), m_width, m_height, m_width);
+            rects[count++] = m_areas[i];
+        }
+    }
+    m_pending = m_whole = false;
+    m_areaCount = 0;
+    for (int i = 0; i < count; ++i)
+        for (LONG y = rects[i].top; y < rects[i].bottom; ++y) {
+            const size_t at = static_cast<size_t>(y) * m_width + rects[i].left;
+            std::memcpy(&m_shown[at], &m_next[at], static_cast<size_t>(rects[i].right - rects[i].left) * 4);
+        }
+    return count;
+}
+
+// A band ends at its first unchanged row, and past the last band that fits
+// the rest of the picture is one.
+int ShownPicture::ChangedBands(RECT* rects) const {
+    int first, end;
+    if (!ChangedRows(m_next.data(), m_shown.data(), m_width, m_height, &first, &end)) return 0;
+    int count = 0;
+    int y = first;
+    while (y < end) {
+        int left, right;
+        if (!ChangedColumns(y, &left, &right)) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        for (++y; y < end; ++y) {
+            int l, r;
+            if (!ChangedColumns(y, &l, &r)) {
+                if (count + 1 < MAX_RECTS) break;
+                continue;
+            }
+            left = std::min(left, l);
+            right = std::max(right, r);
+        }
+        rects[count++] = {left, top, right, y};
+    }
+    return count;
+}
+
+// The first and one past the last column where row y of the composed
+// picture differs from what was shown; false when it does not.
+bool ShownPicture::ChangedColumns(int y, int* left, int* right) const {
+    const uint32_t* a = &m_next[static_cast<size_t>(y) * m_width];
+    const uint32_t* b = &m_shown[static_cast<size_t>(y) * m_width];
+    if (std::memcmp(a, b, m_width * 4u) == 0) return false;
+    int l = 0, r = m_width;
+    while (a[l] == b[l]) ++l;
+    while (a[r - 1] == b[r - 1]) --r;
+    *left = l;
+    *right = r;
+    return true;
 }
 
 }  // namespace host

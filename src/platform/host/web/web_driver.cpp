@@ -26,9 +26,9 @@ size_t WaveSize(const uint8_t* p) {
 Driver::Driver()
     : m_width(CurrentProgramFacts().pictureWidth),
       m_height(CurrentProgramFacts().pictureHeight),
-      m_next(static_cast<size_t>(m_width) * m_height, 0),
-      m_shown(m_next.size(), 0xFFFFFFFFu),  // no colour: the first picture goes whole
-      m_rgba(m_next.size(), 0) {}
+      m_rgba(static_cast<size_t>(m_width) * m_height, 0) {
+    m_picture.Start(m_width, m_height);
+}
 
 DWORD Driver::Now() { return static_cast<DWORD>(static_cast<uint64_t>(velmora_now())); }
 
@@ -51,31 +51,9 @@ void Driver::WaitForInput(DWORD timeout) {
     TakeEvents();
 }
 
-void Driver::WindowChanged(detail::Window*) {
-    m_dirty = true;
-    m_whole = true;
-}
+void Driver::WindowChanged(detail::Window*) { m_picture.Whole(); }
 
-// It joins a rectangle it meets, so that a sprite's old and new places go as
-// one; past the last free place, the last one grows.
-void Driver::WindowAreaChanged(detail::Window*, const RECT& picture) {
-    m_dirty = true;
-    if (m_whole) return;
-    const RECT r = {std::max<LONG>(picture.left, 0), std::max<LONG>(picture.top, 0),
-                    std::min<LONG>(picture.right, m_width), std::min<LONG>(picture.bottom, m_height)};
-    if (r.right <= r.left || r.bottom <= r.top) return;
-    int into = m_areaCount < MAX_BANDS ? -1 : m_areaCount - 1;
-    for (int i = 0; i < m_areaCount && into < 0; ++i) {
-        const RECT& a = m_areas[i];
-        if (r.left <= a.right && a.left <= r.right && r.top <= a.bottom && a.top <= r.bottom) into = i;
-    }
-    if (into < 0) {
-        m_areas[m_areaCount++] = r;
-        return;
-    }
-    RECT& a = m_areas[into];
-    a = {std::min(a.left, r.left), std::min(a.top, r.top), std::max(a.right, r.right), std::max(a.bottom, r.bottom)};
-}
+void Driver::WindowAreaChanged(detail::Window*, const RECT& picture) { m_picture.Area(picture); }
 
 UINT Driver::WaveDevices() { return velmora_has_sound() ? 1 : 0; }
 
@@ -141,78 +119,24 @@ void Driver::Handle(const Event& e) {
     }
 }
 
-// Only what changed goes to the canvas: after blits alone the rectangles
-// they changed, composed again; after anything else (a window shown, hidden,
-// moved or painted) the bands of rows of the whole picture that differ from
-// what the canvas shows, each cut to the columns that differ in it.
+// Only what changed goes to the canvas, converted to its bytes.
 void Driver::Present() {
-    if (!m_dirty || !ShownMainWindow()) return;
-    int count = 0;
-    if (m_whole) {
-        ComposePicture(m_next.data(), m_width, m_height, m_width);
-        count = ChangedBands();
-    } else {
-        for (int i = 0; i < m_areaCount; ++i) {
-            const RECT& a = m_areas[i];
-            ComposePictureArea(a, m_next.data(), m_width, m_height, m_width);
-            m_bands[count++] = Band{a.left, a.top, a.right - a.left, a.bottom - a.top};
-        }
-    }
-    m_dirty = m_whole = false;
-    m_areaCount = 0;
+    if (!m_picture.Pending() || !ShownMainWindow()) return;
+    RECT rects[ShownPicture::MAX_RECTS];
+    const int count = m_picture.Take(rects);
     if (count == 0) return;
     // Converted in place, so that the page puts each rectangle straight from
     // the one picture, and rectangles that grew into each other may overlap.
+    const uint32_t* shown = m_picture.Shown();
     for (int i = 0; i < count; ++i) {
-        const Band& b = m_bands[i];
-        for (int row = b.top; row < b.top + b.height; ++row) {
-            const size_t at = static_cast<size_t>(row) * m_width + b.left;
-            std::copy(&m_next[at], &m_next[at] + b.width, &m_shown[at]);
-            std::transform(&m_next[at], &m_next[at] + b.width, &m_rgba[at], Rgba);
+        const RECT& r = rects[i];
+        m_bands[i] = Band{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        for (LONG row = r.top; row < r.bottom; ++row) {
+            const size_t at = static_cast<size_t>(row) * m_width + r.left;
+            std::transform(shown + at, shown + at + (r.right - r.left), &m_rgba[at], Rgba);
         }
     }
     velmora_present(reinterpret_cast<const uint8_t*>(m_rgba.data()), m_bands, count);
-}
-
-// The bands of rows where the composed picture differs from the canvas, into
-// m_bands: a band ends at its first unchanged row, and past the last band
-// that fits the rest of the picture is one.
-int Driver::ChangedBands() {
-    int count = 0;
-    int y = 0;
-    while (y < m_height) {
-        int left, right;
-        if (!ChangedColumns(y, &left, &right)) {
-            ++y;
-            continue;
-        }
-        const int top = y;
-        for (++y; y < m_height; ++y) {
-            int l, r;
-            if (!ChangedColumns(y, &l, &r)) {
-                if (count + 1 < MAX_BANDS) break;
-                continue;
-            }
-            left = std::min(left, l);
-            right = std::max(right, r);
-        }
-        m_bands[count++] = Band{left, top, right - left, y - top};
-    }
-    return count;
-}
-
-// The first and one past the last column where row y of the composed
-// picture differs from the canvas; false when it does not.
-bool Driver::ChangedColumns(int y, int* left, int* right) const {
-    const uint32_t* a = &m_next[static_cast<size_t>(y) * m_width];
-    const uint32_t* b = &m_shown[static_cast<size_t>(y) * m_width];
-    if (std::memcmp(a, b, m_width * 4) == 0) return false;
-    int l = 0, r = m_width;
-    while (a[l] == b[l]) ++l;
-    while (a[r - 1] == b[r - 1]) --r;
-    *left = l;
-    *right = r;
-    return true;
 }
 
 }  // namespace host::web

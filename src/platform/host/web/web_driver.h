@@ -34,22 +34,11 @@ private:
     void TakeEvents();
     void Handle(const struct Event& e);
     void Present();
-    int ChangedBands();
-    bool ChangedColumns(int y, int* left, int* right) const;
 
-    // More rectangles than the few things that move in a frame cost more
-    // calls than the pixels they leave out.
-    static constexpr int MAX_BANDS = 8;
-
-    bool m_dirty = true;
-    int m_width, m_height;          // the picture's
-    bool m_whole = true;            // more than blits changed: the whole picture is compared with the canvas
-    std::vector<uint32_t> m_next;   // the composed picture, 0xRRGGBB
-    std::vector<uint32_t> m_shown;  // what the canvas shows
-    std::vector<uint32_t> m_rgba;   // what the canvas shows, as it takes it: bytes R, G, B, A
-    RECT m_areas[MAX_BANDS] = {};   // what blits changed since the last picture
-    int m_areaCount = 0;
-    Band m_bands[MAX_BANDS] = {};  // what goes to the canvas
+    int m_width, m_height;                       // the picture's
+    ShownPicture m_picture;                      // what the canvas shows
+    std::vector<uint32_t> m_rgba;                // the same, as the canvas takes it: bytes R, G, B, A
+    Band m_bands[ShownPicture::MAX_RECTS] = {};  // what goes to the canvas
 };
 
 }  // namespace host::web
