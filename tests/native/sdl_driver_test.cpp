@@ -1,6 +1,6 @@
 // The native driver's arithmetic: the default scale, where the picture lies
-// in the window, the mouse mapped back to client pixels, the UI language
-// from the locale, and the WAVE reader.
+// in the window, the mouse mapped back to client pixels, a changed area put
+// at its scaled place, the UI language from the locale, and the WAVE reader.
 #include "platform/host/sdl/sdl_driver.h"
 #include "platform/host/sdl/display_choice.h"
 
@@ -61,6 +61,54 @@ TEST(SdlDriver, MouseMapsBackToTheClientPixelUnderIt) {
         const POINT before = ToClient(p, p.x - 1, p.y - 1);
         EXPECT_EQ(before.x, -1) << "scale " << p.scale;
         EXPECT_EQ(before.y, -1) << "scale " << p.scale;
+    }
+}
+
+// An area of the picture goes to the output as blocks of the scale at the
+// picture's place, cut to the output; no other output pixel changes. The
+// picture's pixels are their own coordinates, so a wrong source shows.
+TEST(SdlDriver, AnAreaGoesToItsScaledPlaceAndNowhereElse) {
+    constexpr int PW = 20, PH = 10;
+    std::vector<Uint32> picture(PW * PH);
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x) picture[y * PW + x] = 0x10000u + (y << 8) + x;
+    constexpr Uint32 UNTOUCHED = 0xDEADBEEF;
+    const struct {
+        const char* name;
+        RECT area;
+        Placement p;
+        int ow, oh;
+        SDL_Rect covered;
+    } cases[] = {
+        {"scale 1 at the origin", {3, 2, 7, 5}, {1, 0, 0}, 20, 10, {3, 2, 4, 3}},
+        {"scale 1, letterboxed", {2, 1, 5, 3}, {1, 3, 2}, 30, 15, {5, 3, 3, 2}},
+        {"scale 3, letterboxed", {0, 0, 2, 1}, {3, 5, 4}, 80, 40, {5, 4, 6, 3}},
+        {"scale 2, the whole picture", {0, 0, PW, PH}, {2, 0, 0}, 40, 20, {0, 0, 40, 20}},
+        {"scale 2, cut by the output's right and bottom edges", {17, 8, 20, 10}, {2, 0, 0}, 37, 19, {34, 16, 3, 3}},
+        {"scale 3, cut by a negative offset", {0, 0, 3, 2}, {3, -4, -1}, 30, 30, {0, 0, 5, 5}},
+        {"outside the output", {10, 0, 20, 10}, {1, 0, 0}, 8, 8, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr int PITCH = 100;  // wider than any output: a wrong pitch shows
+        std::vector<Uint32> out(PITCH * c.oh, UNTOUCHED);
+        const SDL_Rect r = PutScaled(picture.data(), PW, c.area, c.p, {out.data(), c.ow, c.oh, PITCH});
+        EXPECT_EQ(r.x, c.covered.x);
+        EXPECT_EQ(r.y, c.covered.y);
+        EXPECT_EQ(r.w, c.covered.w);
+        EXPECT_EQ(r.h, c.covered.h);
+        int wrong = 0;
+        for (int oy = 0; oy < c.oh; ++oy)
+            for (int ox = 0; ox < PITCH; ++ox) {
+                const POINT at = ToClient(c.p, ox, oy);
+                const bool inside = ox < c.ow && at.x >= c.area.left && at.x < c.area.right && at.y >= c.area.top &&
+                                    at.y < c.area.bottom;
+                const Uint32 expect = inside ? picture[at.y * PW + at.x] : UNTOUCHED;
+                if (out[oy * PITCH + ox] != expect && ++wrong <= 5)
+                    ADD_FAILURE() << "output (" << ox << ", " << oy << ") is " << std::hex << out[oy * PITCH + ox]
+                                  << ", not " << expect;
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -184,10 +184,10 @@ std::string FileUrl(const std::string& path) {
 }  // namespace
 
 bool Driver::Open(std::string* error) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // One small picture a frame: the software renderer is cheapest where
-    // OpenGL is itself emulated in software; SDL_RENDER_DRIVER still chooses.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // A few small rectangles a frame go straight into the window's own
+    // pixels (shared memory with the X server where it has MIT-SHM): cheaper
+    // than a texture the size of the window, above all where OpenGL is itself
+    // emulated in software. SDL_FRAMEBUFFER_ACCELERATION still chooses.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const ProgramFacts& program = CurrentProgramFacts();
     m_picture = {program.pictureWidth, program.pictureHeight};
@@ -196,8 +196,7 @@ bool Driver::Open(std::string* error) {
         *error = "the program told no picture size";
         return false;
     }
-    m_frame.assign(static_cast<size_t>(m_picture.width) * m_picture.height, 0);
-    m_next = m_frame;
+    m_shownPicture.Start(m_picture.width, m_picture.height);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open a display: ") + SDL_GetError();
         return false;
@@ -220,16 +219,11 @@ bool Driver::Open(std::string* error) {
     m_fullscreen = stored.fullscreen;
     m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_picture.width * m_scale,
                                 m_picture.height * m_scale, SDL_WINDOW_HIDDEN);
-    if (m_window) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (m_renderer)
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_picture.width,
-                                      m_picture.height);
-    if (!m_texture) {
+    if (!m_window || !SDL_GetWindowSurface(m_window)) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
         return false;
     }
-    SDL_UpdateTexture(m_texture, nullptr, m_frame.data(), m_picture.width * 4);  // black until the first picture
     // No audio device is no fault: the game plays silent, as on Windows. The
     // sound libraries tried on the way report every failure on stderr (ALSA
     // alone eight lines without a sound card): the player gets one line.
@@ -245,11 +239,9 @@ bool Driver::Open(std::string* error) {
 
 void Driver::Close() {
     m_sound.Close();
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_staging) SDL_FreeSurface(m_staging);
     if (m_window) SDL_DestroyWindow(m_window);
-    m_texture = nullptr;
-    m_renderer = nullptr;
+    m_staging = nullptr;
     m_window = nullptr;
     SDL_Quit();
 }
@@ -307,8 +299,10 @@ void Driver::WaitForInput(DWORD timeout) {
 void Driver::WindowChanged(detail::Window*) {
     if (!m_shown)
         if (HWND main = ShownMainWindow()) ShowMainWindow(main);
-    m_dirty = true;
+    m_shownPicture.Whole();
 }
+
+void Driver::WindowAreaChanged(detail::Window*, const RECT& picture) { m_shownPicture.Area(picture); }
 
 UINT Driver::WaveDevices() { return m_sound.IsOpen() ? 1 : 0; }
 
@@ -412,7 +406,7 @@ void Driver::HandleKey(const SDL_KeyboardEvent& key) {
 
 void Driver::HandleMouse(int x, int y, UINT message) {
     int ow, oh;
-    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    OutputSize(&ow, &oh);
     int ww, wh;
     SDL_GetWindowSize(m_window, &ww, &wh);
     // Mouse positions are in window points; the picture is placed in output pixels.
@@ -459,40 +453,85 @@ void Driver::ToggleFullscreen() {
     SaveDisplayChoice({m_scale, m_fullscreen});
 }
 
-// Only when something changed: the windows composed again, and drawn only
-// when the picture differs from the one on the screen (the game copies its
-// whole frame every 21 ms, also when nothing moved).
-void Driver::Present() {
-    if (!m_shown || !(m_dirty || m_redraw)) return;
-    if (m_dirty) {
-        m_dirty = false;
-        const int w = m_picture.width, h = m_picture.height;
-        ComposePicture(m_next.data(), w, h, w);
-        // Only the band of rows that changed goes to the texture.
-        int top, bottom;
-        if (ChangedRows(m_next.data(), m_frame.data(), w, h, &top, &bottom)) {
-            m_frame.swap(m_next);
-            const SDL_Rect band = {0, top, w, bottom - top};
-            SDL_UpdateTexture(m_texture, &band, &m_frame[top * w], w * 4);
-            m_redraw = true;
+void Driver::OutputSize(int* width, int* height) { SDL_GetWindowSizeInPixels(m_window, width, height); }
+
+SDL_Rect PutScaled(const Uint32* picture, int pictureWidth, const RECT& area, const Placement& p, const Pixels& out) {
+    const int s = p.scale;
+    // The client pixels whose blocks meet the output, inside the area.
+    const int left = std::max<int>(area.left, DivideDown(-p.x, s)), top = std::max<int>(area.top, DivideDown(-p.y, s));
+    const int right = std::min<int>(area.right, DivideDown(out.width - p.x + s - 1, s));
+    const int bottom = std::min<int>(area.bottom, DivideDown(out.height - p.y + s - 1, s));
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    const SDL_Rect r = {std::max(0, p.x + left * s), std::max(0, p.y + top * s),
+                        std::min(out.width, p.x + right * s) - std::max(0, p.x + left * s),
+                        std::min(out.height, p.y + bottom * s) - std::max(0, p.y + top * s)};
+    for (int oy = r.y; oy < r.y + r.h; ++oy) {
+        Uint32* to = out.pixels + static_cast<size_t>(oy) * out.pitch;
+        const int y = DivideDown(oy - p.y, s);
+        // Every row of a block is its first one again.
+        if (oy > r.y && DivideDown(oy - 1 - p.y, s) == y) {
+            std::memcpy(to + r.x, to - out.pitch + r.x, static_cast<size_t>(r.w) * 4);
+            continue;
         }
+        const Uint32* from = picture + static_cast<size_t>(y) * pictureWidth;
+        if (s == 1) {
+            std::memcpy(to + r.x, from + (r.x - p.x), static_cast<size_t>(r.w) * 4);
+            continue;
+        }
+        for (int ox = r.x; ox < r.x + r.w; ++ox) to[ox] = from[DivideDown(ox - p.x, s)];
     }
-    if (m_redraw) Render();
+    return r;
 }
 
-// The texture at the integer scale, black around it.
-void Driver::Render() {
-    m_redraw = false;
-    int ow, oh;
-    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-    const Placement p = PlaceClient(m_picture, ow, oh, m_fullscreen, m_scale);
-    const SDL_Rect dest = {p.x, p.y, m_picture.width * p.scale, m_picture.height * p.scale};
-    if (dest.x > 0 || dest.y > 0 || dest.w < ow || dest.h < oh) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
+// Where the pixels go: the window's own when they are 0xRRGGBB, else a
+// surface of that format the window's size, blitted to it (SDL converts).
+SDL_Surface* Driver::Target(SDL_Surface* window) {
+    const Uint32 format = window->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return window;
+    if (!m_staging || m_staging->w != window->w || m_staging->h != window->h) {
+        if (m_staging) SDL_FreeSurface(m_staging);
+        m_staging = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
     }
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
-    SDL_RenderPresent(m_renderer);
+    return m_staging;
+}
+
+// Only what changed, composed, goes to the window's pixels, at the window's
+// scale, and only those rectangles are shown; a frame that changed nothing
+// shows nothing. After the window itself changed (exposed, resized, a new
+// scale) all of it is drawn.
+void Driver::Present() {
+    if (!m_shown) return;
+    RECT areas[ShownPicture::MAX_RECTS];
+    const int count = m_shownPicture.Pending() ? m_shownPicture.Take(areas) : 0;
+    if (count == 0 && !m_redraw) return;
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    SDL_Surface* target = window ? Target(window) : nullptr;
+    if (!target) return;
+    int ow, oh;
+    OutputSize(&ow, &oh);
+    ow = std::min(ow, target->w);
+    oh = std::min(oh, target->h);
+    const Placement p = PlaceClient(m_picture, ow, oh, m_fullscreen, m_scale);
+    const Pixels out = {static_cast<Uint32*>(target->pixels), target->w, target->h, target->pitch / 4};
+    SDL_Rect shown[ShownPicture::MAX_RECTS];
+    int rects = 0;
+    if (m_redraw) {
+        m_redraw = false;
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        PutScaled(m_shownPicture.Shown(), m_picture.width, {0, 0, m_picture.width, m_picture.height}, p, out);
+        shown[rects++] = {0, 0, target->w, target->h};
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect r = PutScaled(m_shownPicture.Shown(), m_picture.width, areas[i], p, out);
+            if (r.w > 0 && r.h > 0) shown[rects++] = r;
+        }
+    }
+    if (target != window)
+        for (int i = 0; i < rects; ++i) {
+            SDL_Rect to = shown[i];
+            SDL_BlitSurface(target, &shown[i], window, &to);
+        }
+    if (rects > 0) SDL_UpdateWindowSurfaceRects(m_window, shown, rects);
 }
 
 }  // namespace host::sdl

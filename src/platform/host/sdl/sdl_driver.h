@@ -10,7 +10,6 @@
 #include <SDL.h>
 
 #include <string>
-#include <vector>
 
 namespace host::sdl {
 
@@ -36,6 +35,16 @@ Placement PlaceClient(PictureSize picture, int outputWidth, int outputHeight, bo
 // positions left of or above the picture stay outside it).
 POINT ToClient(const Placement& p, int x, int y);
 
+// 32-bit pixels, 0xRRGGBB, `pitch` pixels a row.
+struct Pixels {
+    Uint32* pixels;
+    int width, height, pitch;
+};
+// The picture's pixels inside `area` (in its pixels), each as a block of
+// p.scale x p.scale pixels at its place in `out`, cut to it: the rectangle of
+// `out` they went to, empty when none.
+SDL_Rect PutScaled(const Uint32* picture, int pictureWidth, const RECT& area, const Placement& p, const Pixels& out);
+
 // The user's UI language from the locale variables, the first one set
 // winning as for messages (LC_ALL, LC_MESSAGES, LANG): Japanese for the
 // language code ja, US English for anything else, as Windows falls back.
@@ -55,6 +64,7 @@ public:
     void WaitForInput(DWORD timeoutMs) override;
     void DialogIdle(HWND, int) override {}  // the player answers
     void WindowChanged(detail::Window* window) override;
+    void WindowAreaChanged(detail::Window* window, const RECT& picture) override;
     UINT WaveDevices() override;
     BOOL PlaySound(const void* wave, DWORD flags) override;
     RECT WorkArea() override;
@@ -74,21 +84,19 @@ private:
     void ToggleFullscreen();
     void ShowMainWindow(HWND main);
     void Present();
-    void Render();
+    SDL_Surface* Target(SDL_Surface* window);
+    void OutputSize(int* width, int* height);
 
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    SDL_Surface* m_staging = nullptr;  // for a window whose pixels are not 0xRRGGBB
     Sound m_sound;
     PictureSize m_picture;
     int m_iconGroup = 0;
     int m_scale = 1;
     bool m_fullscreen = false;
     bool m_shown = false;
-    bool m_dirty = false;         // a window changed: compose again
-    bool m_redraw = false;        // the window needs drawing whatever the pixels
-    std::vector<Uint32> m_frame;  // what is on the screen, the picture's size
-    std::vector<Uint32> m_next;
+    bool m_redraw = false;        // the whole window needs drawing whatever the pixels
+    ShownPicture m_shownPicture;  // what the window shows, at scale 1
 };
 
 }  // namespace host::sdl
