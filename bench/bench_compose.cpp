@@ -1,7 +1,12 @@
 // Composition and presentation of a frame of a match, each as a ratio to a
 // plain copy of the 600 x 440 back buffer measured in the same run.
-//   vs_memcpy: time of one call / time of one memcpy of 600 x 440 bytes
+//   vs_memcpy: time of one call / time of one memcpy of 600 x 440 bytes (of
+//              600 x 440 pixels of 32 bits for a driver's frame)
 //   vs_full:   time of one dirty ComposeFrame / time of one full ComposeFrame
+//   vs_whole:  time of one frame as a driver that keeps what it shows takes
+//              it (the game's frame and presentation, the driver composing
+//              the rectangles the blits changed) / time of one frame when the
+//              driver composes and compares the whole picture instead
 // The dirty frame is measured in the widest form of the copies the processor
 // has, and again in the AVX2 form, which processors without AVX-512 take.
 // On a shared machine run it on one quiet processor, as
@@ -11,6 +16,7 @@
 #include "gfx/scene.h"
 #include "gfx/sprite_list.h"
 #include "gfx/surface.h"
+#include "platform/host/driver.h"
 #include "platform/host/host.h"
 #include "resource.h"
 
@@ -176,6 +182,70 @@ void BM_ComposeDirtyAvx2(benchmark::State& state) {
     UseRowCopyForm(WidestRowCopyForm());
 }
 BENCHMARK(BM_ComposeDirtyAvx2);
+
+// A driver that keeps what it shows, as the native and the web one do.
+class ShowingDriver : public host::Driver {
+public:
+    DWORD Now() override { return 0; }
+    void Sleep(DWORD) override {}
+    void WaitForInput(DWORD) override {}
+    void WindowChanged(host::detail::Window*) override { shown.Whole(); }
+    void WindowAreaChanged(host::detail::Window*, const RECT& picture) override { shown.Area(picture); }
+    UINT WaveDevices() override { return 0; }
+    BOOL PlaySound(const void*, DWORD) override { return FALSE; }
+    void DialogIdle(HWND, int) override {}
+    RECT WorkArea() override { return {0, 0, 600, 440}; }
+    bool OpenDocument(const std::string&) override { return false; }
+
+    host::ShownPicture shown;
+};
+
+ShowingDriver g_showing;
+HDC g_windowDC;
+std::vector<uint32_t> g_pictureFrom(FRAME_BYTES, 1), g_pictureTo(FRAME_BYTES, 2);
+
+// The baseline of a driver's frame: one copy of the 32-bit picture.
+void CopyPicture() {
+    std::memcpy(g_pictureTo.data(), g_pictureFrom.data(), FRAME_BYTES * 4);
+    benchmark::ClobberMemory();
+}
+
+// A frame of play in which the puck moved, presented, then taken by the
+// driver: the rectangles the blits named, or the whole picture.
+int DriverFrame(bool whole) {
+    g_prevPuckPos = {g_puckSprite->x, g_puckSprite->y};
+    g_puckSprite->x = g_puckSprite->x == 144 ? 150 : 144;
+    g_drawMode = DRAW_DIRTY;
+    ComposeFrame();
+    PresentChanges(g_windowDC);
+    if (whole) g_showing.shown.Whole();
+    RECT rects[host::ShownPicture::MAX_RECTS];
+    const int count = g_showing.shown.Take(rects);
+    benchmark::ClobberMemory();
+    return count;
+}
+void DriverFrameAreas() { DriverFrame(false); }
+void DriverFrameWhole() { DriverFrame(true); }
+
+void DriverBench(benchmark::State& state, bool whole) {
+    Setup& world = World();
+    host::SetDriver(&g_showing);
+    g_showing.shown.Start(600, 440);
+    g_windowDC = GetDC(world.window);
+    DriverFrame(true);  // the window and the driver both show the whole frame
+    if (DriverFrame(whole) == 0) state.SkipWithError("the frame changed nothing");
+    for (auto _ : state) DriverFrame(whole);
+    state.counters["vs_memcpy"] = Ratio(whole ? DriverFrameWhole : DriverFrameAreas, 100, CopyPicture, 20);
+    if (!whole) state.counters["vs_whole"] = Ratio(DriverFrameAreas, 100, DriverFrameWhole, 20);
+    ReleaseDC(world.window, g_windowDC);
+    host::SetDriver(nullptr);
+}
+
+void BM_DriverFrameAreas(benchmark::State& state) { DriverBench(state, false); }
+BENCHMARK(BM_DriverFrameAreas);
+
+void BM_DriverFrameWhole(benchmark::State& state) { DriverBench(state, true); }
+BENCHMARK(BM_DriverFrameWhole);
 
 void PresentBench(benchmark::State& state, int32_t mode) {
     Setup& world = World();
