@@ -10,7 +10,8 @@
 # the clock ticks of /proc/PID/stat.
 #   bench/native_cpu.sh PROGRAM [SECONDS]     (a Release build: build/bench)
 # VELMORA_PERF=DIR also records a perf profile of each stretch there;
-# VELMORA_THREADS=1 also prints each thread's share.
+# VELMORA_THREADS=1 also prints each thread's share;
+# VELMORA_STRACE=DIR counts the program's system calls in each stretch there.
 set -u
 . "$(dirname "$0")/../tests/native/lib.sh"
 PROGRAM=$1
@@ -47,6 +48,12 @@ measure() {
     perf record -F "${VELMORA_PERF_HZ:-1000}" -g -o "$VELMORA_PERF/${label//[ ,]/-}.data" -p "$PID" >/dev/null 2>&1 &
     perf=$!
   fi
+  local trace=""
+  if [ -n "${VELMORA_STRACE:-}" ]; then
+    mkdir -p "$VELMORA_STRACE"
+    strace -c -f -o "$VELMORA_STRACE/${label//[ ,]/-}.txt" $(printf -- '-p %s ' $(ls "/proc/$PID/task")) >/dev/null 2>&1 &
+    trace=$!
+  fi
   [ -n "${VELMORA_THREADS:-}" ] && thread_ns "$PID" >"$TMP/threads0"
   local tasks0 k0 k1
   tasks0=$(ls "/proc/$PID/task"); k0=$(cpu_ticks_ns "$PID")
@@ -63,6 +70,7 @@ measure() {
       awk -v w="$(echo "$t1 - $t0" | bc)" '{ printf "    %-16s %5.2f %%\n", $1, 100 * ($4 - $2) / 1e9 / w }'
   fi
   [ -n "$perf" ] && { kill -INT "$perf"; wait "$perf"; }
+  [ -n "$trace" ] && { kill -INT "$trace"; wait "$trace"; }
   awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" -v l="$label" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
     'BEGIN { printf "%-16s %5.2f %% of one core over %.1f s   (load %s)\n", l, 100 * c / 1e9 / (t1 - t0), t1 - t0, load }'
 }
@@ -115,6 +123,7 @@ click_client 170 423   # START/PAUSE
 sleep 0.5
 rally_stopped && fail "START/PAUSE did not start the rally"
 measure "running rally" swing
+measure "running, 50 Hz" swing_paced
 measure "running, 1 kHz" swing_fast
 # Inactive and minimised are of play: a match that just ended leaves the menu up.
 take_focus_from_play "$main" || fail "could not take the focus from a running rally"

@@ -26,6 +26,17 @@ swing_fast() {
   xdotool "${args[@]}"
 }
 
+# The same path at the frames' own pace, a move every 20 ms: the mallet moves
+# in every frame as under swing_fast, so the two differ only in the reports.
+swing_paced() {
+  restart_stopped_rally
+  local args=() i
+  for i in $(seq 0 20 899); do
+    args+=(mousemove $((ORIGIN_X + 60 + (i % 300) * 3 / 5)) $((ORIGIN_Y + 250 + (i * 7) % 120)) sleep 0.02)
+  done
+  xdotool "${args[@]}"
+}
+
 # take_focus_from_play WINDOW: takes the focus from the window in a running
 # rally, to the root window. Without a window manager the display's focus may
 # follow the pointer, leaving the window under it the keyboard: a focus given

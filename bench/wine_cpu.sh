@@ -132,6 +132,7 @@ measure "stopped, off" stay
 pointer_click $((CX + 170)) $((CY + 423))
 sleep 1
 measure "running rally" swing
+measure "running, 50 Hz" swing_paced
 measure "running, 1 kHz" swing_fast
 # Inactive and minimised are of play: a match that just ended leaves the menu up.
 take_focus_from_play "$MAIN" || fail "could not take the focus from a running rally"
