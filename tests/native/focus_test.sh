@@ -61,6 +61,19 @@ sleep 0.5
 mallet_moves "$SHOTS" active || fail "the mallet does not follow the pointer in a running rally"
 echo "ok: in a running rally the mallet follows the pointer"
 
+# A mouse reporting a thousand times a second, from where mallet_moves left
+# the pointer to client (70, 360): the window hears of a move once until the
+# program looks where the pointer is, and the frames see the last one.
+moves=()
+for i in $(seq 1 200); do
+  moves+=(mousemove $((WX + 240 - 170 * i / 200)) $((WY + 330 + 30 * i / 200)) sleep 0.001)
+done
+xdotool "${moves[@]}"
+sleep 1.5
+shot_client "$SHOTS/burst.png"
+mallet_near "$SHOTS/burst.png" 70 360 || fail "after a burst of moves the mallet is not where the last one left the pointer"
+echo "ok: after a burst of moves the mallet comes to the last one"
+
 focus_on "$root"
 mallet_moves "$SHOTS" unfocused && fail "play went on without the focus"
 focus_on "$main"

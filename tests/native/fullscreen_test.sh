@@ -9,7 +9,6 @@ set -u
 . "$(dirname "$0")/lib.sh"
 PROGRAM=$1
 REFERENCE=${VELMORA_REFERENCE:?the first frame of a match from the test build}
-PICTURES=$(cd "$(dirname "$0")/../../res/pictures" && pwd)
 SHOTS=${VELMORA_SHOTS:-$PWD/fullscreen-native}
 mkdir -p "$SHOTS"
 export SDL_AUDIODRIVER=dummy
@@ -27,20 +26,6 @@ picture_at() {
 black_outside() {
   [ "$(convert "$1" -fill black -draw "rectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1))" \
     -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
-}
-
-# mallet_at SHOT X Y: the player's mallet sprite at client (X, Y) of a
-# 600 x 440 shot, its key-coloured pixels left out.
-mallet_at() {
-  local tmp n
-  tmp=$(mktemp -d)
-  convert "$PICTURES/sprites.bmp" -crop 31x31+32+0 +repage -alpha off "$tmp/frame.png"
-  convert "$tmp/frame.png" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" "$tmp/mask.png"
-  convert "$1" -crop "31x31+$2+$3" +repage -alpha off "$tmp/shot.png"
-  convert "$tmp/shot.png" \( -size 31x31 xc:"#FF00FF" \) "$tmp/mask.png" -composite "$tmp/masked.png"
-  n=$(differing_pixels "$tmp/masked.png" "$tmp/frame.png")
-  rm -rf "$tmp"
-  [ "$n" = 0 ]
 }
 
 start_display 1920 1080
@@ -80,11 +65,7 @@ click_client 170 423 2
 xdotool mousemove --sync $((WX + 70 * 2 + 1)) $((WY + 360 * 2 + 1))
 sleep 1.5
 shot_client "$SHOTS/fullscreen-mallet.png" 2
-found=no
-for dx in 53 54; do for dy in 343 344; do
-  mallet_at "$SHOTS/fullscreen-mallet.png" "$dx" "$dy" && found=yes
-done; done
-[ "$found" = yes ] || fail "in fullscreen the mallet is not at the cursor's client pixel"
+mallet_near "$SHOTS/fullscreen-mallet.png" 70 360 || fail "in fullscreen the mallet is not at the cursor's client pixel"
 echo "ok: in fullscreen the mallet is at the cursor's client pixel"
 
 xdotool key alt+Return

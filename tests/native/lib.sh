@@ -167,3 +167,28 @@ mallet_moves() {
   shot_client "$1/$2-b.png"
   [ "$(differing_pixels "$1/$2-a.png" "$1/$2-b.png")" != 0 ]
 }
+
+# mallet_at SHOT X Y: the player's mallet sprite at client (X, Y) of a
+# 600 x 440 shot, its key-coloured pixels left out.
+mallet_at() {
+  local tmp n pictures
+  pictures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../res/pictures" && pwd)
+  tmp=$(mktemp -d)
+  convert "$pictures/sprites.bmp" -crop 31x31+32+0 +repage -alpha off "$tmp/frame.png"
+  convert "$tmp/frame.png" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" "$tmp/mask.png"
+  convert "$1" -crop "31x31+$2+$3" +repage -alpha off "$tmp/shot.png"
+  convert "$tmp/shot.png" \( -size 31x31 xc:"#FF00FF" \) "$tmp/mask.png" -composite "$tmp/masked.png"
+  n=$(differing_pixels "$tmp/masked.png" "$tmp/frame.png")
+  rm -rf "$tmp"
+  [ "$n" = 0 ]
+}
+
+# mallet_near SHOT X Y: the mallet came to the pointer at client pixel (X, Y),
+# give or take its approach's last pixel.
+mallet_near() {
+  local dx dy
+  for dx in $(($2 - 17)) $(($2 - 16)); do for dy in $(($3 - 17)) $(($3 - 16)); do
+    mallet_at "$1" "$dx" "$dy" && return 0
+  done; done
+  return 1
+}
