@@ -44,12 +44,18 @@ url_path() { python3 -c 'import sys, urllib.parse as u; p = u.urlparse(sys.argv[
 start_display 1024 768
 make_opener "$SHOTS/opens" 0
 make_opener "$SHOTS/fails" 1
+# No opener at all: the system's own xdg-open would start whatever browser
+# is installed over the game, so that run's program finds an empty PATH.
 mkdir -p "$SHOTS/none"
+printf '#!/bin/sh\nPATH=%s exec %s\n' "'$SHOTS/none'" "'$PROGRAM'" >"$SHOTS/none.sh"
+chmod +x "$SHOTS/none.sh"
 for run in opens fails none moved:opens; do
   opener=${run#*:} record=""
   program=$PROGRAM help_page=$BIN/Velmora.html
   [ "$run" = "$opener" ] || program=$MOVED/velmora help_page=$MOVED/Velmora.html
-  PATH="$SHOTS/$opener:$PATH" start_velmora "$program"
+  starts=$program
+  [ "$opener" = none ] && starts=$SHOTS/none.sh
+  PATH="$SHOTS/$opener:$PATH" start_velmora "$starts"
   main=$(wait_window 20) || fail "no window ($run)"
   window_geometry "$main"
   reach_menu "$SHOTS" || fail "no menu ($run)"
