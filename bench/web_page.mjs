@@ -424,6 +424,13 @@ try {
   console.log(`first splash after navigation: ${firstSplash.toFixed(0)} ms`);
   const stopped = await cpuPercent(browser, page, cdp, seconds);
   console.log(cpuLine('stopped rally', stopped));
+  // The mallet sways so that the rally keeps moving; the stopped rally and
+  // the baseline get the same moves where they say so.
+  const swaying = (p) => setInterval(() => p.mouse.move(...at(120 + Math.random() * 100, 330 + Math.random() * 60)).catch(() => {}), 200);
+  let sway = swaying(page);
+  const stoppedMoving = await cpuPercent(browser, page, cdp, seconds);
+  clearInterval(sway);
+  console.log(cpuLine('stopped rally, the pointer moving over it', stoppedMoving));
   await page.mouse.click(...at(170, 423));
   await page.evaluate(() => {
     window.gaps = [];
@@ -433,10 +440,7 @@ try {
       last = t;
     };
   });
-  // The mallet sways so that the rally keeps moving; the baseline gets the
-  // same moves where it says so.
-  const swaying = (p) => setInterval(() => p.mouse.move(...at(120 + Math.random() * 100, 330 + Math.random() * 60)).catch(() => {}), 200);
-  let sway = swaying(page);
+  sway = swaying(page);
   const running = await cpuPercent(browser, page, cdp, seconds);
   const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
   const traced = tracing ? await traceMainThread(page, TRACE_SECONDS) : null;
@@ -446,6 +450,7 @@ try {
   console.log(`frame gaps in a running rally: median ${q(0.5).toFixed(1)} ms, 95th percentile ${q(0.95).toFixed(1)} ms, ` +
     `shortest ${gaps[0].toFixed(1)} ms (${gaps.length} gaps)`);
   console.log(mainLine('stopped rally', stopped));
+  console.log(mainLine('stopped rally, the pointer moving over it', stoppedMoving));
   console.log(mainLine('running rally', running));
   if (traced) console.log(traceLine('running rally', traced));
   await page.close();

@@ -91,6 +91,24 @@ describe('the canvas', () => {
   });
 });
 
+describe('the waits', () => {
+  it('a pointer moving over a stopped rally wakes nothing, and START still does', async () => {
+    const page = await openPage(session.browser, session.server.url);
+    try {
+      await toMenu(page, pointers.mouse);
+      await answered(page, () => page.keyboard.press('Enter'));
+      await page.waitForFunction(() => window.velmora.idle);
+      const waits = await page.evaluate(() => window.velmora.waits);
+      for (const p of [[100, 380], [200, 300], [120, 250], [220, 390], [60, 200]]) await answered(page, () => pointers.mouse.move(page, p));
+      assert.deepEqual(await page.evaluate(() => [window.velmora.waits, window.velmora.idle]), [waits, true], 'a move woke the program');
+      await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
+      assert.ok(await nextFrames(page, 5), 'the rally did not start');
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe('the page', () => {
   it('opens the help page in a new tab from HELP', async () => {
     const page = await openPage(session.browser, session.server.url);

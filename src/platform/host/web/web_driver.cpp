@@ -34,20 +34,23 @@ DWORD Driver::Now() { return static_cast<DWORD>(static_cast<uint64_t>(velmora_no
 
 void Driver::Sleep(DWORD ms) {
     Present();
-    velmora_wait(static_cast<int32_t>(std::min<DWORD>(ms, 0x7FFFFFFF)), 0);
+    velmora_wait(static_cast<int32_t>(std::min<DWORD>(ms, 0x7FFFFFFF)), WAKE_NEVER);
     // What came meanwhile is queued, as a sleeping Windows program finds it.
     TakeEvents();
 }
 
 // Shows what changed, then suspends until an event arrives or the wait (cut
-// to the next timer) is over.
+// to the next timer) is over. A wait that does not ask for mouse moves
+// sleeps through them, as the system merges them anyway: a pointer moving
+// over a stopped game wakes nothing.
 void Driver::WaitForInput(DWORD timeout) {
     Present();
     TakeEvents();
     if (detail::MessageAvailable()) return;
     const DWORD wait = detail::UntilNextTimer(timeout);
     if (wait == 0) return;
-    velmora_wait(wait == INFINITE ? -1 : static_cast<int32_t>(std::min<DWORD>(wait, 0x7FFFFFFF)), 1);
+    velmora_wait(wait == INFINITE ? -1 : static_cast<int32_t>(std::min<DWORD>(wait, 0x7FFFFFFF)),
+                 detail::WaitWakesOnMouseMoves() ? WAKE_ON_INPUT : WAKE_ON_INPUT_BUT_MOVES);
     TakeEvents();
 }
 

@@ -28,6 +28,13 @@ struct Event {
     int32_t type, a, b;
 };
 
+// What ends a wait besides its time.
+enum Wake : int32_t {
+    WAKE_NEVER = 0,
+    WAKE_ON_INPUT = 1,
+    WAKE_ON_INPUT_BUT_MOVES = 2,  // a mouse move stays queued until something else ends the wait
+};
+
 // A rectangle of the picture that changed, in its pixels.
 struct Band {
     int32_t left, top, width, height;
@@ -43,9 +50,9 @@ int MissingTexts();
 extern "C" {
 // The page's clock in milliseconds.
 VELMORA_IMPORT(velmora_now) double velmora_now();
-// Suspends the program until an event is queued (when `wake` is set) or
-// `ms` passed; a negative `ms` waits for an event alone.
-VELMORA_IMPORT(velmora_wait) void velmora_wait(int32_t ms, int32_t wake);
+// Suspends the program until an event `wake` names is queued or `ms`
+// passed; a negative `ms` waits for such an event alone.
+VELMORA_IMPORT(velmora_wait) void velmora_wait(int32_t ms, host::web::Wake wake);
 // The next queued event into *out; 0 when none.
 VELMORA_IMPORT(velmora_next_event) int32_t velmora_next_event(host::web::Event* out);
 // One picture: `count` rectangles of the picture that changed, and the whole

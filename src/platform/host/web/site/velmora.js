@@ -36,7 +36,7 @@
     frames: 0, // pictures presented
     waits: 0, // waits of the program that ended: its frames and its answers to input
     posted: 0, // input events given to the program
-    handled: 0, // of those, how many it had taken when it last began to wait with none left
+    handled: 0, // of those, how many it had answered: taken when it last began to wait with none left, or slept through
     idle: false, // the program waits for input with no time set: no frame is due
     firstFrameAt: 0,
     onFrame: null, // called with the time of each picture (the figures' benchmark)
@@ -116,10 +116,20 @@
   const events = [];
   let waiter = null;
 
+  // What ends a wait besides its time (the driver's Wake). A wait that does
+  // not ask for mouse moves sleeps through them: they stay queued, merged by
+  // the program, until something else ends it; its answer to them so far is
+  // to wait on.
+  const WAKE = { NEVER: 0, ON_INPUT: 1, ON_INPUT_BUT_MOVES: 2 };
+  const wakes = (wake, type) => wake === WAKE.ON_INPUT || (wake === WAKE.ON_INPUT_BUT_MOVES && type !== EVENT.MOVE);
+  const sleptThrough = (wake) => wake === WAKE.ON_INPUT_BUT_MOVES && events.every((e) => e[0] === EVENT.MOVE);
+
   function post(type, a = 0, b = 0) {
     events.push([type, a, b]);
     ++velmora.posted;
-    if (waiter && waiter.wake) waiter.finish();
+    if (!waiter) return;
+    if (wakes(waiter.wake, type)) waiter.finish();
+    else if (sleptThrough(waiter.wake)) velmora.handled = velmora.posted;
   }
 
   function picturePoint(e) {
@@ -225,7 +235,7 @@
   function wait(ms, wake) {
     // Input reaches the program only while it waits, so a wait begun with
     // nothing queued follows the program's answer to all of it.
-    if (!events.length) velmora.handled = velmora.posted;
+    if (!events.length || sleptThrough(wake)) velmora.handled = velmora.posted;
     velmora.idle = ms < 0;
     return new Promise((resolve) => {
       const w = {
@@ -243,7 +253,7 @@
         },
       };
       waiter = w;
-      if (wake && events.length) w.finish();
+      if (events.some((e) => wakes(wake, e[0]))) w.finish();
       else if (ms >= TIMER_CLAMP_MS) untilDue(true);
       else if (ms >= 0) channel.port2.postMessage(0);
     });
