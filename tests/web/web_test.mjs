@@ -15,6 +15,12 @@ const HELP_BUTTON = [520, 301];
 
 const session = servedToBrowser();
 
+// From the splashes through the menu to a match, its rally stopped.
+async function toMatch(page) {
+  await toMenu(page, pointers.mouse);
+  await answered(page, () => page.keyboard.press('Enter'));
+}
+
 describe('pictures', () => {
   // The reference frames of the native test build, written by its own test.
   const cases = [
@@ -54,8 +60,7 @@ describe('the canvas', () => {
   it("shows the program's picture whenever it waits in a running rally", async () => {
     const page = await openPage(session.browser, session.server.url);
     try {
-      await toMenu(page, pointers.mouse);
-      await answered(page, () => page.keyboard.press('Enter'));
+      await toMatch(page);
       await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
       // The mallet goes round the player's half, so that it and the puck move.
       const path = [[100, 380], [200, 300], [120, 250], [220, 390]];
@@ -95,8 +100,7 @@ describe('the waits', () => {
   it('a pointer moving over a stopped rally wakes nothing, and START still does', async () => {
     const page = await openPage(session.browser, session.server.url);
     try {
-      await toMenu(page, pointers.mouse);
-      await answered(page, () => page.keyboard.press('Enter'));
+      await toMatch(page);
       await page.waitForFunction(() => window.velmora.idle);
       const waits = await page.evaluate(() => window.velmora.waits);
       for (const p of [[100, 380], [200, 300], [120, 250], [220, 390], [60, 200]]) await answered(page, () => pointers.mouse.move(page, p));
@@ -113,8 +117,7 @@ describe('the page', () => {
   it('opens the help page in a new tab from HELP', async () => {
     const page = await openPage(session.browser, session.server.url);
     try {
-      await toMenu(page, pointers.mouse);
-      await answered(page, () => page.keyboard.press('Enter'));
+      await toMatch(page);
       await pointers.mouse.tap(page, HELP_BUTTON);
       const opened = await session.browser.waitForTarget((t) => t.url().endsWith('/Velmora.html'), { timeout: 60000 });
       const help = await opened.page();
@@ -181,8 +184,7 @@ describe('the page', () => {
     const lacking = await serve(site);
     const page = await openPage(session.browser, lacking.url);
     try {
-      await toMenu(page, pointers.mouse);
-      await answered(page, () => page.keyboard.press('Enter'));
+      await toMatch(page);
       await pointers.mouse.tap(page, START_BUTTON);
       await nextFrames(page, 20);
       assert.equal(await page.evaluate(() => window.velmora.state), 'running');
