@@ -27,6 +27,11 @@ add_library(velmora_sdl STATIC ${VELMORA_SDL_SOURCES})
 # libpng reads the icon's largest image, which the icon file holds as a PNG.
 find_package(PNG REQUIRED)
 target_link_libraries(velmora_sdl PUBLIC velmora_game SDL2::SDL2 PNG::PNG)
+# Xlib and XInput2, which SDL's development files bring, choose the mouse
+# events an X11 display sends.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VELMORA_X11 REQUIRED IMPORTED_TARGET x11 xi)
+target_link_libraries(velmora_sdl PRIVATE PkgConfig::VELMORA_X11)
 # The data folder as seen from the program's folder once installed.
 set(VELMORA_GAMES_DIR games)
 file(RELATIVE_PATH VELMORA_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${VELMORA_GAMES_DIR}
@@ -80,6 +85,6 @@ set(CPACK_PACKAGE_CONTACT "Tundrel <velmora@tundrel.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0, libfontconfig1, libpng16-16, libc6, libstdc++6, fonts-ipafont-gothic | fonts-ipafont | fonts-noto-cjk")
+  "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0, libfontconfig1, libpng16-16, libx11-6, libxi6, libc6, libstdc++6, fonts-ipafont-gothic | fonts-ipafont | fonts-noto-cjk")
 set(CPACK_STRIP_FILES TRUE)
 include(CPack)

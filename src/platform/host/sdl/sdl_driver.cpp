@@ -3,6 +3,7 @@
 #include "display_choice.h"
 #include "platform/host/host.h"
 #include "platform/scale.h"
+#include "x11_moves.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -224,6 +225,7 @@ bool Driver::Open(std::string* error) {
         Close();
         return false;
     }
+    TakeCoreMouseMoves(m_window);  // a pump's cost grows with the moves it reads
     // No audio device is no fault: the game plays silent, as on Windows. The
     // sound libraries tried on the way report every failure on stderr (ALSA
     // alone eight lines without a sound card): the player gets one line.

@@ -1,0 +1,20 @@
+// Mouse moves on an X11 display as core events. SDL asks XInput2 for the
+// moves over its window (and for raw motion over the whole screen): the
+// server then sends XInput2 events in place of the core ones, and each costs
+// SDL a fetch of its data, an allocation and a decoding, a thousand times a
+// second under a mouse that reports at 1 kHz. SDL handles the core motion
+// events as well, at a fraction of the cost.
+#pragma once
+
+#include <SDL.h>
+
+namespace host::sdl {
+
+// Called once the window exists: takes XInput2 motion off the window and raw
+// motion off the screen, leaving every other event SDL asked for (touch
+// among them). Raw motion serves only SDL's relative mouse, which the
+// program never takes. False, changing nothing, where the window is not an
+// X11 one or the display has no XInput2.
+bool TakeCoreMouseMoves(SDL_Window* window);
+
+}  // namespace host::sdl
