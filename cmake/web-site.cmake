@@ -43,19 +43,25 @@ set_target_properties(velmora_web PROPERTIES OUTPUT_NAME velmora RUNTIME_OUTPUT_
 
 set(VELMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html
-  ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/velmora.js)
-find_program(VELMORA_WASM_OPT wasm-opt)
-if(VELMORA_WASM_OPT)
-  set(VELMORA_SHRINK ${VELMORA_WASM_OPT} -O2 --enable-bulk-memory --enable-sign-ext --enable-mutable-globals
-    --enable-nontrapping-float-to-int $<TARGET_FILE:velmora_web> -o ${VELMORA_SITE_DIR}/velmora.wasm)
-else()
-  set(VELMORA_SHRINK ${CMAKE_COMMAND} -E copy $<TARGET_FILE:velmora_web> ${VELMORA_SITE_DIR}/velmora.wasm)
-endif()
+  ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/velmora.js ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/asyncify.js)
+# binaryen shrinks the module and makes the fallback for browsers that cannot
+# suspend WebAssembly (no JSPI): the same module with Asyncify's unwinding
+# and rewinding on every call path to the one import that waits, then
+# shrunk the same way. The page fetches it only there.
+find_program(VELMORA_WASM_OPT wasm-opt REQUIRED)
+set(VELMORA_WASM_FEATURES --enable-bulk-memory --enable-sign-ext --enable-mutable-globals
+  --enable-nontrapping-float-to-int)
 add_custom_command(OUTPUT ${VELMORA_SITE_DIR}/velmora.wasm
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
-  COMMAND ${VELMORA_SHRINK}
+  COMMAND ${VELMORA_WASM_OPT} -O2 ${VELMORA_WASM_FEATURES} $<TARGET_FILE:velmora_web> -o ${VELMORA_SITE_DIR}/velmora.wasm
   DEPENDS velmora_web
   COMMENT "Shrinking the module")
+add_custom_command(OUTPUT ${VELMORA_SITE_DIR}/velmora-asyncify.wasm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
+  COMMAND ${VELMORA_WASM_OPT} ${VELMORA_WASM_FEATURES} $<TARGET_FILE:velmora_web> --asyncify
+    --pass-arg=asyncify-imports@env.velmora_wait -O2 -o ${VELMORA_SITE_DIR}/velmora-asyncify.wasm
+  DEPENDS velmora_web
+  COMMENT "Making the module that suspends without JSPI")
 # The round files, the help page and the list of files the page loads.
 set(VELMORA_SITE_FILES velmora.res glyphs.bin)
 foreach(f ${VELMORA_DATA_FILES})
@@ -69,7 +75,7 @@ add_custom_target(velmora_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_SITE_SOURCES} ${VELMORA_DATA_FILES}
     ${VELMORA_RES_FILE} ${CMAKE_BINARY_DIR}/files.json ${VELMORA_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_GLYPHS} ${VELMORA_SITE_DIR}/glyphs.bin
-  DEPENDS ${VELMORA_SITE_DIR}/velmora.wasm ${VELMORA_SITE_SOURCES} ${VELMORA_GLYPHS} ${VELMORA_RES_FILE}
+  DEPENDS ${VELMORA_SITE_DIR}/velmora.wasm ${VELMORA_SITE_DIR}/velmora-asyncify.wasm ${VELMORA_SITE_SOURCES} ${VELMORA_GLYPHS} ${VELMORA_RES_FILE}
   COMMENT "Writing the site folder")
 add_dependencies(velmora_site velmora_resources)
 
@@ -82,7 +88,7 @@ if(VELMORA_BUILD_TESTS)
   find_program(VELMORA_NODE node REQUIRED)
   # Each test file of tests/web/ as NAME=FILE, one browser each.
   set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs
-    firefox=firefox_test.mjs)
+    firefox=firefox_test.mjs asyncify=asyncify_test.mjs)
   foreach(entry ${VELMORA_WEB_TESTS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)

@@ -63,6 +63,26 @@ __attribute__((export_name("velmora_picture_height"))) int velmora_picture_heigh
     return host::ProgramOnHost().pictureHeight;
 }
 
+// Where the browser cannot suspend WebAssembly, the page runs the module
+// binaryen's Asyncify made of this one: at each wait it unwinds the program's
+// call stack (each frame's live locals and where it was) into this room and
+// winds it back once the wait ends. Its header is where the unwind writes next
+// and the room's end. The deepest stack, a modal dialog's wait (the splash
+// over WinMain), took 328 bytes, the main loop's 152: the room holds twelve
+// times that. A stack that does not fit stops the program for good (the page
+// checks the header after each unwind) and the page says so.
+__attribute__((export_name("velmora_unwind_room"))) void* velmora_unwind_room() {
+    constexpr size_t ROOM = 4096;
+    alignas(16) static struct {
+        uint8_t* next;
+        uint8_t* end;
+        alignas(16) uint8_t data[ROOM];
+    } room;
+    room.next = room.data;
+    room.end = room.data + ROOM;
+    return &room;
+}
+
 __attribute__((export_name("velmora_missing_texts"))) int velmora_missing_texts() { return host::web::MissingTexts(); }
 
 // The whole picture as the windows make it now, 0xRRGGBB: what the canvas

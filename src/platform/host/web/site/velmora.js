@@ -42,6 +42,7 @@
     onFrame: null, // called with the time of each picture (the figures' benchmark)
     audio: null,
     missingTexts: () => 0,
+    suspension: null, // how the program's waits suspend it: { kind: 'jspi' } or the fallback's figures
     picture: null, // the program's picture as it is now, 0xRRGGBB
   });
 
@@ -772,10 +773,17 @@
       fail('This browser cannot run WebAssembly, which Velmora needs.');
       return;
     }
-    if (typeof WebAssembly.Suspending !== 'function' || typeof WebAssembly.promising !== 'function') {
-      fail('This browser cannot suspend WebAssembly (JavaScript Promise Integration), which Velmora needs.');
-      return;
-    }
+    // The program's waits suspend the whole module: through JSPI where the
+    // browser has it, else (or with ?asyncify in the address, for the tests
+    // and a player's report) through the module built with Asyncify and its
+    // glue, both fetched only then.
+    const jspi = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+    const fallback = !jspi || new URLSearchParams(location.search).has('asyncify');
+    let suspension = {
+      figures: { kind: 'jspi' },
+      suspending: (f) => new WebAssembly.Suspending(f),
+      promising: (f) => WebAssembly.promising(f),
+    };
     let module;
     let args;
     try {
@@ -790,7 +798,9 @@
         }
       });
       restoreKept();
-      [module, args] = await Promise.all([WebAssembly.compileStreaming(fetch('velmora.wasm')), programArguments(), ...loaded]);
+      const glue = fallback ? import('./asyncify.js').then((m) => (suspension = m.asyncify())) : null;
+      const name = fallback ? 'velmora-asyncify.wasm' : 'velmora.wasm';
+      [module, args] = await Promise.all([WebAssembly.compileStreaming(fetch(name)), programArguments(), glue, ...loaded]);
     } catch (e) {
       fail(`Velmora could not be loaded (${e.message}). Check the connection and reload the page.`);
       return;
@@ -803,7 +813,7 @@
     const imports = {
       env: {
         velmora_now: () => performance.now(),
-        velmora_wait: new WebAssembly.Suspending((ms, wake) => wait(ms, wake)),
+        velmora_wait: suspension.suspending((ms, wake) => wait(ms, wake)),
         velmora_next_event(out) {
           const e = events.shift();
           if (!e) return 0;
@@ -845,6 +855,8 @@
     }
     memory = instance.exports.memory;
     instance.exports._initialize();
+    if (suspension.attach) suspension.attach(instance.exports);
+    velmora.suspension = suspension.figures;
     WIDTH = canvas.width = instance.exports.velmora_picture_width();
     HEIGHT = canvas.height = instance.exports.velmora_picture_height();
     placeCanvas();
@@ -860,7 +872,7 @@
     showSoundHint();
     canvas.focus();
     try {
-      const status = await WebAssembly.promising(instance.exports.velmora_main)(japanese ? 0x0411 : 0x0409);
+      const status = await suspension.promising(instance.exports.velmora_main)(japanese ? 0x0411 : 0x0409);
       velmora.state = 'ended';
       if (status === 2) fail('Velmora could not read its own data. Reload the page.');
       else {
