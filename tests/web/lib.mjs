@@ -121,8 +121,17 @@ export async function canvasPixels(page) {
 export async function nextFrames(page, count = 1) {
   const at = await page.evaluate(() => window.velmora.waits);
   const moved = await page.waitForFunction(
-    (n) => window.velmora.waits >= n || (window.velmora.idle && 'idle'), {}, at + count);
-  return (await moved.jsonValue()) === true;
+    (n) => window.velmora.waits >= n || (window.velmora.idle && 'idle') || (window.velmora.state !== 'running' && 'stopped'), {}, at + count);
+  const why = await moved.jsonValue();
+  if (why === 'stopped') await assertRunning(page);
+  return why === true;
+}
+
+// Fails with the page's message once the program has stopped: a wait for
+// its next frame or answer would last until the test's time runs out.
+export async function assertRunning(page) {
+  const [state, message] = await page.evaluate(() => [window.velmora.state, document.getElementById('message').textContent]);
+  assert.equal(state, 'running', `the program stopped: ${message}`);
 }
 
 // An 8-bit RGB or RGBA PNG as { width, height, pixels: 0xRRGGBB }.
@@ -327,7 +336,8 @@ export const showsMenu = (s) => MENU_TOPS.some((top) => differing(s, top, 0, 0) 
 export async function answered(page, action) {
   await action();
   const posted = await page.evaluate(() => window.velmora.posted);
-  await page.waitForFunction((n) => window.velmora.handled >= n, {}, posted);
+  await page.waitForFunction((n) => window.velmora.handled >= n || window.velmora.state !== 'running', {}, posted);
+  await assertRunning(page);
 }
 
 // Skips the splashes with taps until the menu shows.
