@@ -65,12 +65,12 @@ __attribute__((export_name("velmora_picture_height"))) int velmora_picture_heigh
 
 // Where the browser cannot suspend WebAssembly, the page runs the module
 // binaryen's Asyncify made of this one: at each wait it unwinds the program's
-// call stack (each frame's live locals and where it was) into this room and
-// winds it back once the wait ends. Its header is where the unwind writes next
-// and the room's end. The deepest stack, a modal dialog's wait (the splash
-// over WinMain), took 328 bytes, the main loop's 152: the room holds twelve
-// times that. A stack that does not fit stops the program for good (the page
-// checks the header after each unwind) and the page says so.
+// call stack (each frame's locals and where it was) into this room and winds
+// it back once the wait ends. Its header is where the unwind writes next and
+// the room's end. The deepest stacks are a modal dialog's waits: the splash's
+// took 328 bytes, the menu's over a match 304, the main loop's 152; the room
+// holds twelve times the deepest. A stack that does not fit stops the program
+// for good (the page checks the header after each unwind) and the page says so.
 __attribute__((export_name("velmora_unwind_room"))) void* velmora_unwind_room() {
     constexpr size_t ROOM = 4096;
     alignas(16) static struct {

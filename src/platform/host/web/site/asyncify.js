@@ -13,7 +13,6 @@
 export function asyncify() {
   let exports = null;
   let room = 0; // the room's header: where the unwind writes next, its end
-  let running = false; // the program's export is on the stack
   let pending = null; // the promise the unwound program waits for
   let rewinding = false;
   let value; // what the promise gave, for the import the program winds back into
@@ -34,7 +33,6 @@ export function asyncify() {
           exports.asyncify_stop_rewind();
           return value;
         }
-        if (!running) throw new Error('the program waits outside its run');
         const result = f(...args);
         if (!result || typeof result.then !== 'function') return result;
         pending = result;
@@ -45,13 +43,7 @@ export function asyncify() {
     promising(f) {
       return async (...args) => {
         for (;;) {
-          running = true;
-          let result;
-          try {
-            result = f(...args);
-          } finally {
-            running = false;
-          }
+          const result = f(...args);
           if (!pending) return result;
           // Beyond the room's end the unwind wrote over what follows it: the
           // program must never run again.
