@@ -6,7 +6,7 @@
 // page alone in the browser, one after the other, twice.
 //   node bench/web_fallback.mjs [site folder] [seconds]
 import { loadavg } from 'node:os';
-import { START_BUTTON, answered, launch, openPage, pointers, serve, toMenu } from '../tests/web/lib.mjs';
+import { START_BUTTON, answered, frameGaps, launch, openPage, pointers, serve, toMenu } from '../tests/web/lib.mjs';
 
 const args = process.argv.slice(2);
 const site = args[0];
@@ -27,14 +27,7 @@ async function rally(browser, url) {
     await toMenu(page, pointers.mouse);
     await answered(page, () => page.keyboard.press('Enter'));
     await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
-    await page.evaluate(() => {
-      window.gaps = [];
-      let last = 0;
-      window.velmora.onFrame = (t) => {
-        if (last) window.gaps.push(t - last);
-        last = t;
-      };
-    });
+    const takenGaps = await frameGaps(page);
     // The mallet sways so that the rally keeps moving.
     const sway = setInterval(() => pointers.mouse.move(page, [120 + Math.random() * 100, 330 + Math.random() * 60]).catch(() => {}), 200);
     const cdp = await page.createCDPSession();
@@ -43,12 +36,11 @@ async function rally(browser, url) {
     const main0 = await mainThread(cdp);
     await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), seconds * 1000);
     clearInterval(sway);
-    const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
+    const { gaps, median, p95 } = await takenGaps();
     const main1 = await mainThread(cdp);
     const frames = (await page.evaluate(() => window.velmora.frames)) - frames0;
-    const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
     const each = (ms) => ms / Math.max(frames, 1);
-    return { kind, median: q(0.5), p95: q(0.95), count: gaps.length, task: each(main1.task - main0.task), script: each(main1.script - main0.script) };
+    return { kind, median, p95, count: gaps.length, task: each(main1.task - main0.task), script: each(main1.script - main0.script) };
   } finally {
     await page.close();
   }

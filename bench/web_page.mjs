@@ -27,7 +27,7 @@
 // canvas), timed in the page.
 import { readFileSync, readdirSync } from 'node:fs';
 import { loadavg } from 'node:os';
-import { launch, openPage, serve } from '../tests/web/lib.mjs';
+import { frameGaps, launch, openPage, serve } from '../tests/web/lib.mjs';
 
 const args = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const site = args[0];
@@ -432,22 +432,14 @@ try {
   clearInterval(sway);
   console.log(cpuLine('stopped rally, the pointer moving over it', stoppedMoving));
   await page.mouse.click(...at(170, 423));
-  await page.evaluate(() => {
-    window.gaps = [];
-    let last = 0;
-    window.velmora.onFrame = (t) => {
-      if (last) window.gaps.push(t - last);
-      last = t;
-    };
-  });
+  const takenGaps = await frameGaps(page);
   sway = swaying(page);
   const running = await cpuPercent(browser, page, cdp, seconds);
-  const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
+  const { gaps, median, p95 } = await takenGaps();
   const traced = tracing ? await traceMainThread(page, TRACE_SECONDS) : null;
   clearInterval(sway);
-  const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
   console.log(cpuLine('running rally', running));
-  console.log(`frame gaps in a running rally: median ${q(0.5).toFixed(1)} ms, 95th percentile ${q(0.95).toFixed(1)} ms, ` +
+  console.log(`frame gaps in a running rally: median ${median.toFixed(1)} ms, 95th percentile ${p95.toFixed(1)} ms, ` +
     `shortest ${gaps[0].toFixed(1)} ms (${gaps.length} gaps)`);
   console.log(mainLine('stopped rally', stopped));
   console.log(mainLine('stopped rally, the pointer moving over it', stoppedMoving));

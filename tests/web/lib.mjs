@@ -134,6 +134,24 @@ export async function assertRunning(page) {
   assert.equal(state, 'running', `the program stopped: ${message}`);
 }
 
+// Starts taking the gaps between the page's pictures; the function it gives
+// back returns them so far, sorted: { gaps, median, p95 } in ms.
+export async function frameGaps(page) {
+  await page.evaluate(() => {
+    window.gaps = [];
+    let last = 0;
+    window.velmora.onFrame = (t) => {
+      if (last) window.gaps.push(t - last);
+      last = t;
+    };
+  });
+  return async () => {
+    const gaps = (await page.evaluate(() => window.gaps)).sort((a, b) => a - b);
+    const q = (f) => gaps[Math.min(gaps.length - 1, Math.floor(f * gaps.length))];
+    return { gaps, median: q(0.5), p95: q(0.95) };
+  };
+}
+
 // An 8-bit RGB or RGBA PNG as { width, height, pixels: 0xRRGGBB }.
 export function readPng(bytes) {
   bytes = typeof bytes === 'string' ? readFileSync(bytes) : Buffer.from(bytes);
