@@ -68,7 +68,7 @@ __attribute__((export_name("velmora_picture_height"))) int velmora_picture_heigh
 // call stack (each frame's locals and where it was) into this room and winds
 // it back once the wait ends. Its header is where the unwind writes next and
 // the room's end. The deepest stacks are a modal dialog's waits: the splash's
-// took 328 bytes, the menu's over a match 304, the main loop's 152; the room
+// took 332 bytes, the menu's over a match 308, the main loop's 156; the room
 // holds twelve times the deepest. A stack that does not fit stops the program
 // for good (the page checks the header after each unwind) and the page says so.
 __attribute__((export_name("velmora_unwind_room"))) void* velmora_unwind_room() {
