@@ -93,8 +93,22 @@ export async function openPage(browser, url, { width = 1024, height = 768, langu
   page.on('pageerror', (e) => logs.push(String(e)));
   page.logs = logs;
   if (before) await before(page);
-  await page.goto(url);
-  await page.waitForFunction(() => window.velmora && (window.velmora.frames > 0 || window.velmora.state === 'failed'));
+  // An error the page does not catch before its first picture would leave
+  // the wait below to its timeout: it ends the wait at once, with its text.
+  let failed;
+  const thrown = new Promise((resolve, reject) => (failed = reject));
+  thrown.catch(() => {});
+  const onError = (e) => failed(new Error(`the page threw before its first picture: ${e}`));
+  page.on('pageerror', onError);
+  try {
+    await page.goto(url);
+    const started = page.waitForFunction(
+      () => window.velmora && (window.velmora.frames > 0 || window.velmora.state === 'failed'));
+    started.catch(() => {});
+    await Promise.race([started, thrown]);
+  } finally {
+    page.off('pageerror', onError);
+  }
   return page;
 }
 
