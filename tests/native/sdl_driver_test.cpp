@@ -64,6 +64,84 @@ TEST(SdlDriver, MouseMapsBackToTheClientPixelUnderIt) {
     }
 }
 
+// A drain keeps the last move of each run of moves and every other event in
+// its place: moves, a press, moves, a release give move, press, move,
+// release at the runs' last positions. A key, a leave or other buttons held
+// end a run; a lone move stays.
+TEST(SdlDriver, MovesReadInOneDrainAreMergedInOrder) {
+    struct Ev {
+        Uint32 type;
+        int x = 0, y = 0;
+        Uint32 state = 0;
+        Uint32 window = 1;
+    };
+    auto Make = [](const Ev& v) {
+        SDL_Event e = {};
+        e.type = v.type;
+        if (v.type == SDL_MOUSEMOTION) {
+            e.motion.windowID = v.window;
+            e.motion.x = v.x;
+            e.motion.y = v.y;
+            e.motion.state = v.state;
+        } else if (v.type == SDL_MOUSEBUTTONDOWN || v.type == SDL_MOUSEBUTTONUP) {
+            e.button.windowID = v.window;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = v.x;
+            e.button.y = v.y;
+        }
+        return e;
+    };
+    constexpr Uint32 MOVE = SDL_MOUSEMOTION, DOWN = SDL_MOUSEBUTTONDOWN, UP = SDL_MOUSEBUTTONUP;
+    const Uint32 L = SDL_BUTTON_LMASK, R = SDL_BUTTON_RMASK;
+    const struct {
+        const char* name;
+        std::vector<Ev> in, out;
+    } cases[] = {
+        {"moves, press, moves, release",
+         {{MOVE, 1, 1},
+          {MOVE, 2, 2},
+          {MOVE, 3, 3},
+          {DOWN, 3, 3},
+          {MOVE, 4, 4, L},
+          {MOVE, 5, 5, L},
+          {UP, 5, 5},
+          {MOVE, 6, 6},
+          {MOVE, 7, 7}},
+         {{MOVE, 3, 3}, {DOWN, 3, 3}, {MOVE, 5, 5, L}, {UP, 5, 5}, {MOVE, 7, 7}}},
+        {"a press and release with no move between",
+         {{MOVE, 1, 1}, {DOWN, 1, 1}, {UP, 1, 1}},
+         {{MOVE, 1, 1}, {DOWN, 1, 1}, {UP, 1, 1}}},
+        {"a key between moves",
+         {{MOVE, 1, 1}, {MOVE, 2, 2}, {SDL_KEYDOWN}, {MOVE, 3, 3}, {MOVE, 4, 4}},
+         {{MOVE, 2, 2}, {SDL_KEYDOWN}, {MOVE, 4, 4}}},
+        {"a leave between moves",
+         {{MOVE, 1, 1}, {SDL_WINDOWEVENT}, {MOVE, 2, 2}},
+         {{MOVE, 1, 1}, {SDL_WINDOWEVENT}, {MOVE, 2, 2}}},
+        {"another button held", {{MOVE, 1, 1}, {MOVE, 2, 2, R}, {MOVE, 3, 3, R}}, {{MOVE, 1, 1}, {MOVE, 3, 3, R}}},
+        {"another window", {{MOVE, 1, 1, 0, 1}, {MOVE, 2, 2, 0, 2}}, {{MOVE, 1, 1, 0, 1}, {MOVE, 2, 2, 0, 2}}},
+        {"nothing", {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<SDL_Event> events;
+        for (const Ev& v : c.in) events.push_back(Make(v));
+        const int count = MergeMouseMoves(events.data(), static_cast<int>(events.size()));
+        ASSERT_EQ(count, static_cast<int>(c.out.size())) << c.name;
+        for (int i = 0; i < count; ++i) {
+            const SDL_Event& e = events[i];
+            const Ev& want = c.out[i];
+            EXPECT_EQ(e.type, want.type) << c.name << ", event " << i;
+            if (want.type == MOVE) {
+                EXPECT_EQ(e.motion.x, want.x) << c.name << ", event " << i;
+                EXPECT_EQ(e.motion.y, want.y) << c.name << ", event " << i;
+                EXPECT_EQ(e.motion.state, want.state) << c.name << ", event " << i;
+                EXPECT_EQ(e.motion.windowID, want.window) << c.name << ", event " << i;
+            } else if (want.type == DOWN || want.type == UP) {
+                EXPECT_EQ(e.button.x, want.x) << c.name << ", event " << i;
+            }
+        }
+    }
+}
+
 // An area of the picture goes to the output as blocks of the scale at the
 // picture's place, cut to the output; no other output pixel changes. The
 // picture's pixels are their own coordinates, so a wrong source shows.

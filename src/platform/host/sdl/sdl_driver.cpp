@@ -262,8 +262,22 @@ void Driver::HandleWhatCame() {
     SDL_PumpEvents();
     SDL_Event events[64];
     int count;
-    while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
+    while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+        count = MergeMouseMoves(events, count);
         for (int i = 0; i < count; ++i) Handle(events[i]);
+    }
+}
+
+int MergeMouseMoves(SDL_Event* events, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Event& e = events[i];
+        if (i + 1 < count && e.type == SDL_MOUSEMOTION && events[i + 1].type == SDL_MOUSEMOTION &&
+            events[i + 1].motion.windowID == e.motion.windowID && events[i + 1].motion.state == e.motion.state)
+            continue;
+        events[kept++] = e;
+    }
+    return kept;
 }
 
 // Shows what changed, then sleeps on SDL's queue until an event arrives or

@@ -50,6 +50,13 @@ SDL_Rect PutScaled(const Uint32* picture, int pictureWidth, const RECT& area, co
 // language code ja, US English for anything else, as Windows falls back.
 LANGID UiLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 
+// Drops each mouse move that the next event, a move over the same window
+// with the same buttons down, supersedes, as Windows merges WM_MOUSEMOVE: a
+// pointer reporting a thousand times a second gives one move a drain, while a
+// move between a press and a release stays between them. The events kept
+// move to the front, in order; returns how many.
+int MergeMouseMoves(SDL_Event* events, int count);
+
 class Driver : public host::Driver {
 public:
     // Called once by main before any game window, once the program's facts
