@@ -293,7 +293,6 @@ int32_t RunMainLoop() {
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
-        g_palette.Unkeep();
         if (g_windowDC) ReleaseDC(window, g_windowDC);
         g_windowDC = nullptr;
         PostQuitMessage(0);

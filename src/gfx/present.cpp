@@ -70,18 +70,14 @@ void PresentRect(HDC window, HDC source, const Box& b) {
         g_shownSection = 0;  // the window's pixels are no longer known
 }
 
-// The palette of one presentation, selected at the first rectangle, so that
-// a frame that changed nothing makes no call. A frame's presentation leaves
-// it selected in the window's own context for the next one (under Wine each
-// selection asks the server for the foreground window); any other is a
-// bracket. The back buffer stays selected in its own memory context from one
-// presentation to the next.
+// The palette bracket of one presentation, opened at the first rectangle, so
+// that a frame that changed nothing makes no call. The back buffer stays
+// selected in its own memory context from one presentation to the next.
 class Presentation {
 public:
-    enum Palette { BRACKET, KEEP };
-    explicit Presentation(HDC window, Palette palette = BRACKET) : m_window(window), m_keep(palette == KEEP) {}
+    explicit Presentation(HDC window) : m_window(window) {}
     ~Presentation() {
-        if (m_open && !m_keep) g_palette.Restore(m_window);
+        if (m_open) g_palette.Restore(m_window);
     }
     Presentation(const Presentation&) = delete;
     Presentation& operator=(const Presentation&) = delete;
@@ -99,16 +95,12 @@ public:
 private:
     void Open() {
         m_open = true;
-        if (m_keep)
-            g_palette.Keep(m_window);
-        else
-            g_palette.Select(m_window);
+        g_palette.Select(m_window);
         m_source = g_backBuffer.HeldDC(m_window);
     }
 
     HDC m_window;
     HDC m_source = nullptr;
-    bool m_keep;
     bool m_open = false;
 };
 
@@ -248,13 +240,13 @@ int PresentChanges(HDC hdc) {
     // no pixel can differ, so there is nothing to compare.
     if (!g_composedSinceShown) return 1;
     if (g_drawMode == DRAW_DIRTY) {
-        Presentation p(hdc, Presentation::KEEP);
+        Presentation p(hdc);
         PresentMoved(p, g_prevPlayerMalletPos, g_playerMalletSprite);
         PresentMoved(p, g_prevComMalletPos, g_comMalletSprite);
         PresentMoved(p, g_prevPuckPos, g_puckSprite);
     } else {
         {
-            Presentation p(hdc, Presentation::KEEP);
+            Presentation p(hdc);
             PresentChangedRows(p);
         }
         NoteAllShown();

@@ -168,7 +168,7 @@ int CDibSurface::Blit(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t heig
     return copied ? 1 : 0;
 }
 
-CGamePalette::CGamePalette() : palette(nullptr), savedPalette(nullptr), keptIn(nullptr), keptOut(nullptr) {
+CGamePalette::CGamePalette() : palette(nullptr), savedPalette(nullptr) {
     logPalette.palVersion = 0x300;
     logPalette.palNumEntries = 256;
 }
@@ -190,22 +190,7 @@ void CGamePalette::Restore(HDC hdc) {
     savedPalette = nullptr;
 }
 
-void CGamePalette::Keep(HDC hdc) {
-    if (!palette || hdc == keptIn) return;
-    Unkeep();
-    keptOut = SelectPalette(hdc, palette, FALSE);
-    if (keptOut) keptIn = hdc;
-}
-
-void CGamePalette::Unkeep() {
-    if (!keptIn) return;
-    SelectPalette(keptIn, keptOut, FALSE);
-    keptIn = nullptr;
-    keptOut = nullptr;
-}
-
 void CGamePalette::Delete() {
-    Unkeep();
     if (!palette) return;
     DeleteObject(palette);
     palette = nullptr;

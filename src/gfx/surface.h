@@ -89,14 +89,7 @@ public:
     // keeps the palette it displaces, Restore puts it back.
     void Select(HDC hdc);
     void Restore(HDC hdc);
-    // Leaves the palette selected in a context that lives as long as the
-    // window, so that the frames that follow select nothing; a bracket over
-    // that context then restores this same palette. Unkeep puts the context's
-    // own palette back, before the context is released.
-    void Keep(HDC hdc);
-    void Unkeep();
-    // Deletes the palette handle, if any, so that the next picture defines the
-    // colours; it is taken out of the context that keeps it first.
+    // Deletes the palette handle, if any, so that the next picture defines the colours.
     void Delete();
 
     struct {
@@ -106,8 +99,6 @@ public:
     } logPalette;
     HPALETTE palette;
     HPALETTE savedPalette;
-    HDC keptIn;
-    HPALETTE keptOut;
 };
 
 // Holds a palette selected in a device context for the length of one routine;

@@ -460,48 +460,6 @@ TEST_F(Presenting, TheBackBufferStaysInOneMemoryContextUntilItIsReleased) {
     EXPECT_EQ(host::LiveDCs(), baseDCs + 1);
 }
 
-// Under Wine each palette selection asks the server for the foreground
-// window: the window's own context keeps the game palette from frame to
-// frame, whether a frame compares rows or copies squares, and gives it back
-// before the palette goes.
-TEST_F(Presenting, FramesSelectThePaletteInTheWindowsContextOnce) {
-    LoadPictures(dc, 107, 106);
-    g_bgIndex = 1;
-    InsertMatchSprites();
-    Frame();
-    const auto selections = [](int32_t mode, int frames) {
-        const int before = host::PaletteSelections();
-        for (int i = 0; i < frames; ++i) {
-            g_spriteList.slots[2].x += 3;
-            g_drawMode = mode;
-            ComposeFrame();
-            PresentChanges(g_windowDC);
-        }
-        return host::PaletteSelections() - before;
-    };
-    EXPECT_EQ(selections(DRAW_FULL, 1), 1) << "the first frame that compares rows";
-    EXPECT_EQ(selections(DRAW_FULL, 4), 0) << "frames that compare rows";
-    EXPECT_EQ(selections(DRAW_DIRTY, 4), 0) << "frames that copy squares";
-    EXPECT_EQ(FirstDifference(), -1);
-    HPALETTE probe = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&g_palette.logPalette));
-    const auto selected = [probe] {
-        HPALETTE found = SelectPalette(g_windowDC, probe, FALSE);
-        SelectPalette(g_windowDC, found, FALSE);
-        return found;
-    };
-    const HPALETTE kept = g_palette.palette;
-    EXPECT_EQ(selected(), kept);
-
-    // A bracket over the same context, as realising the palette makes, leaves it kept.
-    RealizeGamePalette(g_windowDC);
-    EXPECT_EQ(selections(DRAW_FULL, 2), 0);
-    EXPECT_EQ(selected(), kept);
-
-    g_palette.Delete();
-    EXPECT_NE(selected(), kept) << "a deleted palette left selected";
-    DeleteObject(probe);
-}
-
 TEST_F(Presenting, ADirtyFrameCopiesEachMovedSpriteOnceWhereItsSquaresOverlap) {
     LoadPictures(dc, 107, 106);
     g_bgIndex = 1;

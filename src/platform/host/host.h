@@ -149,8 +149,6 @@ void WindowImage(HWND window, bool withFrame, std::vector<uint32_t>* pixels, int
 bool SaveWindowPng(HWND window, bool withFrame, const std::string& path);
 // Number of BitBlt calls to a window since Reset.
 int BlitCount();
-// Number of SelectPalette calls since Reset.
-int PaletteSelections();
 
 // ---- resources alive -------------------------------------------------------
 int LiveDCs();         // GetDC and CreateCompatibleDC not yet released or deleted

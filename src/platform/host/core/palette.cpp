@@ -54,7 +54,6 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE hpal, BOOL) {
-    ++S().paletteSelections;
     DC* dc = FromHandle(hdc);
     GdiObject* o = FromGdiHandle(hpal);
     if (!dc || !o || o->kind != GdiObject::PALETTE) return nullptr;
@@ -70,8 +69,6 @@ UINT RealizePalette(HDC hdc) {
     if (dc->window && dc->palette) ++dc->window->realizeCount;
     return static_cast<UINT>((dc->palette ? dc->palette : &DefaultPalette())->count);
 }
-
-int host::PaletteSelections() { return S().paletteSelections; }
 
 int host::RealizeCount(HWND window) {
     const Window* w = FromHandle(window);

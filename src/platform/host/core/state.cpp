@@ -49,7 +49,6 @@ void Reset() {
     s.dcs.clear();
     s.gdiObjects.clear();
     s.blitCount = 0;
-    s.paletteSelections = 0;
     s.soundCalls.clear();
     s.beeps = 0;
     s.helpCalls.clear();

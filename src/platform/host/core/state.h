@@ -70,7 +70,6 @@ struct State {
     std::vector<std::unique_ptr<DC>> dcs;
     std::vector<std::unique_ptr<GdiObject>> gdiObjects;
     int blitCount = 0;
-    int paletteSelections = 0;
 
     std::vector<SoundCall> soundCalls;
     int beeps = 0;  // the system's beeps (DefWindowProcA's for a key no menu has)
