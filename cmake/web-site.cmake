@@ -93,7 +93,7 @@ if(VELMORA_BUILD_TESTS)
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)
     list(GET entry 1 file)
-    add_test(NAME web_${name} COMMAND ${VELMORA_NODE} --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/${file}
+    add_test(NAME web_${name} COMMAND ${VELMORA_NODE} --test --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/${file}
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
     set_tests_properties(web_${name} PROPERTIES TIMEOUT 600
       ENVIRONMENT "VELMORA_SITE=${VELMORA_SITE_DIR};VELMORA_REFERENCES=${VELMORA_NATIVE_BUILD}/bin")
