@@ -45,8 +45,8 @@ TEST_F(Registry, AKeyIsMadeOnceAndOpenedWithoutRegardToCase) {
 
 TEST_F(Registry, AValueReadsBackWithItsTypeAndSizeAndTooSmallABufferIsTold) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                              &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     const DWORD three = 3;
     EXPECT_EQ(RegSetValueExA(key, "Scale", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&three), sizeof three),

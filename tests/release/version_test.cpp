@@ -48,8 +48,7 @@ protected:
         char key[64];
         snprintf(key, sizeof key, "\\StringFileInfo\\%04x%04x\\%s", pair[0], pair[1], name);
         char* value = nullptr;
-        if (!VerQueryValueA(block.data(), key, reinterpret_cast<void**>(&value), &length) || !value)
-            return "(missing)";
+        if (!VerQueryValueA(block.data(), key, reinterpret_cast<void**>(&value), &length) || !value) return "(missing)";
         return std::string(value);
     }
 
