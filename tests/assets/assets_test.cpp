@@ -2,6 +2,7 @@
 // program reads them by. Pictures, sounds and the icon are read back as the
 // game reads them, through the resources of this executable; the round files
 // from beside it.
+#include "beside_program.h"
 #include "game/opponents.h"
 #include "gfx/scene.h"
 #include "platform/win32.h"
@@ -243,7 +244,7 @@ TEST(RoundFiles, AreThreeHundredByFourHundredWithValuesIntoTheirFirstHundredColo
     for (int i = 1; i <= 5; ++i) {
         const std::string name = "data" + std::to_string(i) + ".dat";
         SCOPED_TRACE(name);
-        const std::vector<uint8_t> file = ReadFile(name.c_str());
+        const std::vector<uint8_t> file = ReadFile(BesideTestProgram(name).c_str());
         ASSERT_EQ(ROUND_FILE_SIZE, file.size());
         Picture p{};
         ExpectBmp(file.data(), file.size(), 300, 400, p);

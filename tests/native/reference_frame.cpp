@@ -1,15 +1,15 @@
 // What the native program's screenshots must match, as the test build shows
-// it with the round files of the working folder, written as PNG files: the
+// it with the round files beside it, written as PNG files beside it: the
 // first frame of a match at the default settings (the same frame stays on the
 // screen while the rally waits for START) and the menu in each language.
 #include "play/play_harness.h"
+
+#include "beside_program.h"
 
 #include "app/app.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -17,11 +17,9 @@
 
 namespace {
 
-// The working folder as the Windows path of a program in it.
+// The folder of this test as the Windows path of a program in it.
 std::string CommandLineHere() {
-    char here[4096];
-    if (!getcwd(here, sizeof here)) return "velmora";
-    std::string line = std::string("\"") + here + "/velmora\"";
+    std::string line = "\"" + BesideTestProgram("velmora") + "\"";
     for (char& c : line)
         if (c == '/') c = '\\';
     return line;
@@ -40,7 +38,7 @@ TEST(NativeReference, FirstFrameOfAMatchStaysWhileStopped) {
     const std::vector<uint32_t> first = Screen();
     play::Frames(100);
     EXPECT_EQ(Screen(), first);
-    ASSERT_TRUE(host::SaveScreenPng(g_hWnd, "first-match.png"));
+    ASSERT_TRUE(host::SaveScreenPng(g_hWnd, BesideTestProgram("first-match.png")));
 }
 
 // The game menu as it opens, with its frame, in each language the program
@@ -63,7 +61,7 @@ TEST(NativeReference, MenuAsItOpensInEachLanguage) {
                 PostMessageA(dialog, WM_NULL, 0, 0);
                 return;
             }
-            saved = saved || host::SaveWindowPng(dialog, true, m.file);
+            saved = saved || host::SaveWindowPng(dialog, true, BesideTestProgram(m.file));
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         });
         play::Frames(3);

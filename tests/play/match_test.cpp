@@ -1,6 +1,8 @@
 // Whole matches played through the real frame routine.
 #include "play_harness.h"
 
+#include "beside_program.h"
+
 #include "app/app.h"
 #include "app/game_flow.h"
 #include "game/mallet.h"
@@ -147,7 +149,7 @@ struct RoundFileData {
 RoundFileData ReadRoundFile(int round) {
     RoundFileData f;
     const std::string name = "data" + std::to_string(round + 1) + ".dat";
-    if (std::FILE* in = std::fopen(name.c_str(), "rb")) {
+    if (std::FILE* in = std::fopen(BesideTestProgram(name).c_str(), "rb")) {
         f.bytes.resize(ROUND_FILE_SIZE);
         f.bytes.resize(std::fread(f.bytes.data(), 1, f.bytes.size(), in));
         std::fclose(in);
