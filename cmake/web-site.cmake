@@ -42,8 +42,12 @@ target_link_options(velmora_web PRIVATE -Wl,--strip-debug)
 set_target_properties(velmora_web PROPERTIES OUTPUT_NAME velmora RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module)
 
 set(VELMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html
-  ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/velmora.js ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/asyncify.js)
+# The page and its script's modules: velmora.js is the entry, which imports
+# the others; asyncify.js only where the browser has no JSPI.
+set(VELMORA_SITE_SCRIPTS velmora.js signals.js messages.js layout.js input.js waits.js sound.js files.js wasi.js
+  replay.js loader.js program.js asyncify.js)
+list(TRANSFORM VELMORA_SITE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/)
+set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html ${VELMORA_SITE_SCRIPTS})
 # binaryen shrinks the module and makes the fallback for browsers that cannot
 # suspend WebAssembly (no JSPI): the same module with Asyncify's unwinding
 # and rewinding on every call path to the one import that waits, then
