@@ -385,7 +385,7 @@ void RunFrame() {
     const int32_t composedMode = g_drawMode;
     ComposeFrame();
     if (g_windowDC) PresentChanges(g_windowDC);
-    PlayPendingSound();
+    PlayPendingSound(g_soundOn != 0);
     GetCursorPos(&g_cursorPos);
     g_clientOrigin = g_displayOrigin;
     ClientToScreen(g_hWnd, &g_clientOrigin);

@@ -1,5 +1,7 @@
 #include "gfx/surface.h"
 
+#include "platform/helpers.h"
+
 #include <cstring>
 
 static_assert(offsetof(CDibSurface, colorIndices) == offsetof(CDibSurface, header) + sizeof(BITMAPINFOHEADER),
@@ -93,13 +95,10 @@ int CDibSurface::CreateBlank(HDC hdc, int32_t width, int32_t height, CGamePalett
 }
 
 int CDibSurface::LoadFromResource(HDC hdc, LPCSTR type, LPCSTR name, CGamePalette* palette) {
-    HRSRC found = FindResourceA(nullptr, name, type);
-    if (!found) return 0;
-    HGLOBAL loaded = LoadResource(nullptr, found);
-    if (!loaded) return 0;
-    const auto* resource = static_cast<const uint8_t*>(LockResource(loaded));
-    if (!resource) return 0;
-    const DWORD resourceSize = SizeofResource(nullptr, found);
+    const ResourceBytes found = FindResourceBytes(type, name);
+    if (!found.data) return 0;
+    const uint8_t* resource = found.data;
+    const DWORD resourceSize = found.size;
 
     Release();
     // Every load is bounded by the resource and by the section: a picture

@@ -12,3 +12,12 @@ AppDirPath::AppDirPath(const char* fileName) : m_length(std::strlen(g_appDir)) {
 }
 
 AppDirPath::~AppDirPath() { g_appDir[m_length] = '\0'; }
+
+ResourceBytes FindResourceBytes(LPCSTR type, LPCSTR name) {
+    HRSRC found = FindResourceA(nullptr, name, type);
+    if (!found) return {nullptr, 0};
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const auto* data = loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr;
+    if (!data) return {nullptr, 0};
+    return {data, SizeofResource(nullptr, found)};
+}

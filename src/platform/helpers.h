@@ -32,6 +32,14 @@ private:
     bool m_fits;
 };
 
+// A resource of the program's module as it is mapped: its bytes and their
+// count, or null and 0 where there is none.
+struct ResourceBytes {
+    const uint8_t* data;
+    DWORD size;
+};
+ResourceBytes FindResourceBytes(LPCSTR type, LPCSTR name);
+
 // Holds a device context of a window for the length of one routine.
 class WindowDC {
 public:

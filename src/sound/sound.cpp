@@ -1,12 +1,8 @@
 #include "sound/sound.h"
 
-#include "game/settings.h"
+#include "platform/helpers.h"
 #include "platform/win32.h"
-#include "resource.h"
 
-const int32_t SOUND_RESOURCE_IDS[SOUND_EVENTS + 1] = {
-    IDW_HIT, IDW_WALL, IDW_GOAL, IDW_START, IDW_PAUSE, IDW_WIN, IDW_LOSE, IDW_MENU_MUSIC, 0,
-};
 const uint8_t* g_waveData[SOUND_EVENTS];
 uint8_t g_soundDevice;
 int32_t g_pendingSound;
@@ -39,23 +35,16 @@ void StopAndPlay(int32_t event, DWORD flags) {
 void LoadSounds() {
     g_soundDevice = static_cast<uint8_t>(waveOutGetNumDevs() & 0xFF);
     if (g_soundDevice == 0) return;
-    for (int k = 0; SOUND_RESOURCE_IDS[k] != 0; ++k) g_waveData[k] = LoadResourceData("WAVE", SOUND_RESOURCE_IDS[k]);
+    for (int k = 0; k < SOUND_EVENTS; ++k)
+        g_waveData[k] = FindResourceBytes("WAVE", MAKEINTRESOURCEA(SOUNDS[k].wave & 0xFFFF)).data;
     g_pendingSound = 0;
-}
-
-const uint8_t* LoadResourceData(const char* type, int32_t id) {
-    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id & 0xFFFF), type);
-    if (!found) return nullptr;
-    HGLOBAL loaded = LoadResource(nullptr, found);
-    if (!loaded) return nullptr;
-    return static_cast<const uint8_t*>(LockResource(loaded));
 }
 
 // Called by RunFrame once per frame, after the screen update and before the tasks.
 // Without a device the event is dropped all the same: it belongs to the one
 // frame, and what the game holds must not depend on the machine's sound.
-void PlayPendingSound() {
-    if (g_soundDevice != 0 && g_pendingSound != 0 && g_soundOn != 0) StopAndPlay(g_pendingSound, PLAY_ONCE);
+void PlayPendingSound(bool soundOn) {
+    if (g_soundDevice != 0 && g_pendingSound != 0 && soundOn) StopAndPlay(g_pendingSound, PLAY_ONCE);
     g_pendingSound = 0;
 }
 

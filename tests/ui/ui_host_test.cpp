@@ -66,8 +66,8 @@ uint8_t TitleIndex(int x, int y) { return static_cast<uint8_t>((3 * x + y) % 250
 
 // A WAVE resource is only looked at by its address, so a few distinct bytes do.
 void SetSoundFixtures() {
-    for (int k = 0; SOUND_RESOURCE_IDS[k] != 0; ++k)
-        host::SetResource("WAVE", SOUND_RESOURCE_IDS[k], std::vector<uint8_t>(16, static_cast<uint8_t>(k)));
+    for (int k = 0; k < SOUND_EVENTS; ++k)
+        host::SetResource("WAVE", SOUNDS[k].wave, std::vector<uint8_t>(16, static_cast<uint8_t>(k)));
 }
 
 // What the recorded PlaySoundA calls did: "stop", "loop 8", "once 4".
