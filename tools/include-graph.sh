@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Prints the include graph between the folders of src/ as "from -> to (count)"
-# lines, one per pair of different folders. With --check it also fails when a
-# subsystem includes the application layer: game/, gfx/, ui/, sound/, tasks/
-# and platform/ must never include app/. With --host it prints instead the
-# graph between the files of the host stand-in, "from -> to" one line per
-# include, the paths relative to src/platform/host.
+# lines, one per pair of different folders. With --check it also fails on an
+# include that does not point down the layers of HACKING.md's table: a folder
+# may include only the folders of the rows below its own, never one of its
+# own row (sideways) or above (upward), and every folder of src/ must have its
+# row. With --host it prints instead the graph between the files of the host
+# stand-in, "from -> to" one line per include, the paths relative to
+# src/platform/host.
+#   tools/include-graph.sh [--check] [TREE]   TREE holds src/ and HACKING.md (the repository)
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+mode=${1:-}
+tree=${2:-$(dirname "$0")/..}
+cd "$tree/src"
 
-if [ "${1:-}" = "--host" ]; then
+if [ "$mode" = "--host" ]; then
   cd platform/host
   find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | sort | while read -r from; do
     dir=$(dirname "$from")
@@ -24,7 +29,7 @@ if [ "${1:-}" = "--host" ]; then
 fi
 
 check=0
-[ "${1:-}" = "--check" ] && check=1
+[ "$mode" = "--check" ] && check=1
 
 edges=$(for from in */; do
   from=${from%/}
@@ -33,12 +38,45 @@ edges=$(for from in */; do
     awk -v from="$from" '{ printf "%s -> %s (%d)\n", from, $2, $1 }'
 done)
 echo "$edges"
+[ "$check" = 1 ] || exit 0
 
-if [ "$check" = 1 ]; then
-  upward=$(echo "$edges" | grep -E '^(game|gfx|ui|sound|tasks|platform) -> app ' || true)
-  if [ -n "$upward" ]; then
-    echo "includes that point up to app/:" >&2
-    echo "$upward" >&2
-    exit 1
+# The rank of each folder: the row of the layers' table that first names it
+# as `src/NAME/...`, counted from the top.
+ranks=$(awk '
+  /^## / { inside = ($0 == "## The layers") }
+  inside && /^\| / {
+    row++
+    split($0, cells, "|")
+    rest = cells[3]
+    while (match(rest, /`src\/[a-z_]+/)) {
+      name = substr(rest, RSTART + 5, RLENGTH - 5)
+      if (!(name in seen)) { seen[name] = 1; print name, row }
+      rest = substr(rest, RSTART + RLENGTH)
+    }
+  }' ../HACKING.md)
+rank_of() { echo "$ranks" | awk -v n="$1" '$1 == n { print $2 }'; }
+
+bad=""
+for folder in */; do
+  folder=${folder%/}
+  [ -n "$(rank_of "$folder")" ] || bad="$bad
+src/$folder/ has no row in the layers of HACKING.md"
+done
+while read -r from _ to _; do
+  # A folder's own subfolder, as platform's host/, is no folder of src/.
+  if [ -z "$from" ] || [ ! -d "$to" ]; then continue; fi
+  rf=$(rank_of "$from")
+  rt=$(rank_of "$to")
+  if [ -z "$rf" ] || [ -z "$rt" ]; then continue; fi
+  if [ "$rt" -eq "$rf" ]; then
+    bad="$bad
+$from -> $to: sideways, within one layer"
+  elif [ "$rt" -lt "$rf" ]; then
+    bad="$bad
+$from -> $to: upward"
   fi
+done <<<"$edges"
+if [ -n "$bad" ]; then
+  echo "includes against the layers of HACKING.md:$bad" >&2
+  exit 1
 fi
