@@ -4,10 +4,20 @@
 #include "platform/host/host.h"
 
 #include "app/app.h"
+#include "app/options.h"
 #include "game/rally.h"
 #include "resource.h"
 
+namespace {
+
+int AnswerAlone(const char* commandLine) {
+    const ProgramOptions options = ReadOptions(commandLine);
+    return options.action == OPTIONS_PLAY ? -1 : AnswerOptions(options);
+}
+
+}  // namespace
+
 const host::ProgramFacts& host::ProgramOnHost() {
-    static const ProgramFacts facts = {CLIENT_WIDTH, CLIENT_HEIGHT, IDI_VELMORA, FIRST_ROUND_FILE};
+    static const ProgramFacts facts = {CLIENT_WIDTH, CLIENT_HEIGHT, IDI_VELMORA, FIRST_ROUND_FILE, AnswerAlone};
     return facts;
 }

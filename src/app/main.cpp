@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/options.h"
 #include "app/replay_session.h"
 #include "sound/sound.h"
 
@@ -22,6 +23,9 @@ private:
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    // --help, --version and a wrong option answer before any window opens.
+    if (const ProgramOptions options = ReadOptions(GetCommandLineA()); options.action != OPTIONS_PLAY)
+        return AnswerOptions(options);
     const ComApartment com;
     ReadProgramDirectory();
     g_hWnd = CreateMainWindow(instance, showCommand);

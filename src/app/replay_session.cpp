@@ -1,6 +1,7 @@
 #include "app/replay_session.h"
 
 #include "app/app.h"
+#include "app/options.h"
 #include "game/settings.h"
 #include "game/trace.h"
 #include "gfx/surface.h"
@@ -25,38 +26,6 @@ void Report(const char* what, const char* path, const char* why) {
     char text[APP_DIR_SIZE * 2];
     std::snprintf(text, sizeof text, "%s\n%s\n%s.", what, path, why);
     MessageBoxA(g_hWnd, text, "Velmora", MB_OK | MB_ICONERROR);
-}
-
-// Takes the next argument of a Windows command line into `out` (cut to its
-// size): spaces and tabs separate, double quotes group, and backslashes are
-// plain except before a double quote, where each pair gives one and an odd
-// one makes the quote plain. Returns where the scan stopped, or null at the end.
-const char* NextArgument(const char* p, char* out, size_t size) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '\0') return nullptr;
-    size_t n = 0;
-    const auto put = [&](char c) {
-        if (n + 1 < size) out[n++] = c;
-    };
-    bool quoted = false;
-    while (*p != '\0' && (quoted || (*p != ' ' && *p != '\t'))) {
-        size_t slashes = 0;
-        while (*p == '\\') ++slashes, ++p;
-        if (*p == '"') {
-            for (size_t k = 0; k < slashes / 2; ++k) put('\\');
-            if (slashes % 2 == 1) {
-                put('"');
-            } else {
-                quoted = !quoted;
-            }
-            ++p;
-        } else {
-            for (size_t k = 0; k < slashes; ++k) put('\\');
-            if (*p != '\0' && (quoted || (*p != ' ' && *p != '\t'))) put(*p++);
-        }
-    }
-    out[n] = '\0';
-    return p;
 }
 
 bool ReadWholeFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size) {
@@ -138,20 +107,12 @@ void ResetReplaySession() {
 }
 
 void PrepareReplaySession(const char* commandLine) {
-    char argument[APP_DIR_SIZE];
-    char replayPath[APP_DIR_SIZE] = "";
-    const char* p = NextArgument(commandLine, argument, sizeof argument);  // the program itself
-    while (p && (p = NextArgument(p, argument, sizeof argument))) {
-        char* target = std::strcmp(argument, "--replay") == 0   ? replayPath
-                       : std::strcmp(argument, "--record") == 0 ? s_recordPath
-                       : std::strcmp(argument, "--trace") == 0  ? s_tracePath
-                                                                : nullptr;
-        // Any other argument (a file the program was started with) is not ours.
-        if (!target) continue;
-        p = NextArgument(p, target, APP_DIR_SIZE);
-        if (!p) target[0] = '\0';
-    }
-    if (replayPath[0] != '\0') LoadReplay(replayPath);
+    const ProgramOptions options = ReadOptions(commandLine);
+    // The other actions end the program before it starts.
+    if (options.action != OPTIONS_PLAY) return;
+    std::memcpy(s_recordPath, options.record, sizeof s_recordPath);
+    std::memcpy(s_tracePath, options.trace, sizeof s_tracePath);
+    if (options.replay[0] != '\0') LoadReplay(options.replay);
 }
 
 bool ReplayPending() { return s_pending; }

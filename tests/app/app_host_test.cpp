@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -365,6 +366,45 @@ TEST_F(App, WinMainEndsWithZeroWhenEscapeComesBeforeTheMenu) {
     // All sound is stopped on the way out.
     ASSERT_FALSE(host::SoundCalls().empty());
     EXPECT_EQ(host::SoundCalls().back().sound, nullptr);
+}
+
+// The texts that only print end the program before any window, natively
+// on the standard output (or the error stream, for an error) as usual.
+TEST_F(App, WinMainAnswersHelpVersionAndWrongOptionsWithoutAWindow) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* out;  // the start of what goes to the standard output
+        const char* err;  // ... and to the error stream
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: velmora", ""},
+        {"--version", 0, "Velmora 1.", ""},
+        {"--bogus", 2, "", "velmora: unknown option --bogus\nUsage: velmora"},
+        {"--replay", 2, "", "velmora: the option --replay needs a file\nUsage: velmora"},
+    };
+    for (const Case& c : cases) {
+        host::Reset();
+        host::SetCommandLine(std::string("\"velmora\" ") + c.arguments);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOW);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << c.arguments;
+        EXPECT_EQ(out.substr(0, std::strlen(c.out)), c.out) << c.arguments;
+        EXPECT_EQ(out.empty(), c.out[0] == '\0') << c.arguments;
+        EXPECT_EQ(err.substr(0, std::strlen(c.err)), c.err) << c.arguments;
+        EXPECT_EQ(host::MainWindow(), nullptr) << c.arguments;
+    }
+    // The usage names every option and where the last match is kept.
+    host::SetCommandLine("\"velmora\" --help");
+    testing::internal::CaptureStdout();
+    WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOW);
+    const std::string usage = testing::internal::GetCapturedStdout();
+    for (const char* named :
+         {"FILE, --replay FILE", "--record FILE", "--trace FILE", "--help", "--version", "last-match.vrp"})
+        EXPECT_NE(usage.find(named), std::string::npos) << named;
 }
 
 // HELP during a match through the whole program: WinMain's COM apartment is

@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include "app/game_flow.h"
+#include "app/options.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,50 @@ TEST(ProgramDirectory, HoldsTheLongestPathOfThreeByteCharacters) {
     std::string longest = "C:\\";
     for (int i = 0; i < 256; ++i) longest += "\xE3\x83\xB4";
     EXPECT_EQ(Dir(longest + "\\a"), longest + "\\");  // 260 characters, 772 bytes
+}
+
+// Command lines as Windows hands them over (a file opened from the desktop
+// arrives quoted, with its spaces and its UTF-8 bytes) and as the native
+// entry makes them from its arguments.
+TEST(Options, NameAReplayAsABareFileOrAnOptionAndRefuseTheRest) {
+    struct Case {
+        const char* line;
+        OptionsAction action;
+        const char* replay;
+        const char* record;
+        const char* trace;
+        const char* wrong;  // a part of the error's text
+    };
+    const Case cases[] = {
+        {"velmora", OPTIONS_PLAY, "", "", "", ""},
+        {"\"C:\\Program Files\\Velmora\\velmora.exe\" \"C:\\Users\\Zo\xc3\xab\\My Replays\\\xe8\xa9\xa6\xe5\x90\x88 "
+         "1.vrp\"",
+         OPTIONS_PLAY, "C:\\Users\\Zo\xc3\xab\\My Replays\\\xe8\xa9\xa6\xe5\x90\x88 1.vrp", "", "", ""},
+        {"velmora --record \"b c.vrp\" --trace t.txt --replay a.vrp", OPTIONS_PLAY, "a.vrp", "b c.vrp", "t.txt", ""},
+        {"velmora --record b.vrp a.vrp", OPTIONS_PLAY, "a.vrp", "b.vrp", "", ""},
+        {"velmora -- --a.vrp", OPTIONS_PLAY, "--a.vrp", "", "", ""},
+        {"velmora --help", OPTIONS_HELP, "", "", "", ""},
+        {"velmora a.vrp --version --bogus", OPTIONS_VERSION, "a.vrp", "", "", ""},
+        {"velmora --bogus", OPTIONS_WRONG, "", "", "", "unknown option --bogus"},
+        {"velmora -h", OPTIONS_WRONG, "", "", "", "unknown option -h"},
+        {"velmora --replay", OPTIONS_WRONG, "", "", "", "--replay needs a file"},
+        {"velmora a.vrp --record", OPTIONS_WRONG, "a.vrp", "", "", "--record needs a file"},
+        {"velmora a.vrp b.vrp", OPTIONS_WRONG, "a.vrp", "", "", "b.vrp"},
+        {"velmora --replay a.vrp b.vrp", OPTIONS_WRONG, "a.vrp", "", "", "one replay at a time"},
+    };
+    for (const Case& c : cases) {
+        const ProgramOptions o = ReadOptions(c.line);
+        EXPECT_EQ(o.action, c.action) << c.line;
+        EXPECT_STREQ(o.replay, c.replay) << c.line;
+        EXPECT_STREQ(o.record, c.record) << c.line;
+        EXPECT_STREQ(o.trace, c.trace) << c.line;
+        EXPECT_NE(std::string(o.wrong).find(c.wrong), std::string::npos) << c.line << ": " << o.wrong;
+        EXPECT_EQ(o.wrong[0] != '\0', c.action == OPTIONS_WRONG) << c.line;
+    }
+    // A name longer than any path is refused, not cut to another file's name.
+    const std::string longName(APP_DIR_SIZE, 'a');
+    EXPECT_EQ(ReadOptions(("velmora " + longName).c_str()).action, OPTIONS_WRONG);
+    EXPECT_EQ(ReadOptions(("velmora " + longName.substr(1)).c_str()).action, OPTIONS_PLAY);
 }
 
 TEST(AppDirPath, AppendsForOneCallAndRestores) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The native program plays the match recorded under Wine: straight into the
-# match, to the trace and last picture the recording wrote, then the menu;
-# EXIT ends it.
+# The native program plays the match recorded under Wine, given as the one
+# argument as a file opened from the desktop is (its name with a space and
+# Japanese letters): straight into the match, to the trace and last picture
+# the recording wrote, then the menu; EXIT ends it.
 #   replay_test.sh PROGRAM REPLAY EXPECTED-TRACE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -9,11 +10,13 @@ PROGRAM=$1
 OUT=${VELMORA_SHOTS:-$PWD/replay-native}
 mkdir -p "$OUT"
 rm -f "$OUT/trace.txt"
+REPLAY="$OUT/a match ヴェルモラ.vrp"
+cp "$2" "$REPLAY"
 start_display 1024 768
 
 VELMORA_RC=$(mktemp)
 rm -f "$VELMORA_RC"
-(SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$OUT/data "$PROGRAM" --replay "$2" --trace "$OUT/trace.txt" \
+(SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$OUT/data "$PROGRAM" --trace "$OUT/trace.txt" "$REPLAY" \
   </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
 VELMORA_PID=$!
 main=$(wait_window 20) || fail "no window"

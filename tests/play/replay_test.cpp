@@ -272,13 +272,14 @@ TEST(Replay, RecordedHelpAndExitOpenNoPageAndEndOnlyThePlayback) {
     for (const std::string& f : {file, longer, trace}) std::remove(f.c_str());
 }
 
-// Arguments as the Windows command line carries them, quotes and all.
-TEST(Replay, OptionsTakeQuotedPathsAndIgnoreOtherArguments) {
+// Arguments as the Windows command line carries them, quotes and all; a
+// replay given alone, as a file opened from the desktop is, plays as with --replay.
+TEST(Replay, OptionsTakeQuotedPathsAndABareReplayFile) {
     const std::string folder = Scratch("a \"b\" c");
     const std::string trace = folder + ".txt";
     std::string quoted;
     for (char c : trace) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
-    Open({}, "stray.txt --trace \"" + quoted + "\" --replay " + REPLAY_FIXTURE + " another");
+    Open({}, "--trace \"" + quoted + "\" \"" + REPLAY_FIXTURE + "\"");
     ASSERT_TRUE(ReplayPending());
     Frames(3);
     PressEscape();

@@ -48,6 +48,10 @@ struct ProgramFacts {
     int pictureWidth = 0, pictureHeight = 0;
     int iconGroup = 0;          // the RT_GROUP_ICON resource a driver gives its window; 0: none
     const char* dataFile = "";  // a file of the program's data folder, by which an entry finds that folder
+    // Answers a command line that asks for no game (its usage, its version, a
+    // wrong option) and gives the exit status, else -1: an entry asks it
+    // before it opens a display, which such an answer does not need.
+    int (*answerAlone)(const char* commandLine) = nullptr;
 };
 void SetProgramFacts(const ProgramFacts& facts);
 const ProgramFacts& CurrentProgramFacts();

@@ -403,6 +403,10 @@ BOOL CloseHandle(HANDLE object);
 // empties the file.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
+// The standard output and error of the process: never closed.
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define STD_ERROR_HANDLE ((DWORD)-12)
+HANDLE GetStdHandle(DWORD which);
 DWORD GetCurrentProcessId();
 BOOL DeleteFileA(LPCSTR fileName);
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
@@ -410,6 +414,7 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
 #define MB_OK 0x00000000
 #define MB_ICONERROR 0x00000010
 #define MB_ICONWARNING 0x00000030
+#define MB_ICONINFORMATION 0x00000040
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags);
 void Sleep(DWORD milliseconds);

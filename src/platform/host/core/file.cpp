@@ -23,7 +23,11 @@ namespace {
 
 struct File {
     std::FILE* f;
+    bool standard = false;  // stdout or stderr: written through, never closed
 };
+
+File stdoutFile{stdout, true};
+File stderrFile{stderr, true};
 
 }  // namespace
 
@@ -49,9 +53,16 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED) {
     if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
     auto* f = static_cast<File*>(file);
-    const size_t n = std::fwrite(buffer, 1, toWrite, f->f);
+    size_t n = std::fwrite(buffer, 1, toWrite, f->f);
+    if (f->standard && std::fflush(f->f) != 0) n = 0;
     if (written) *written = static_cast<DWORD>(n);
     return n == toWrite ? TRUE : FALSE;
+}
+
+HANDLE GetStdHandle(DWORD which) {
+    if (which == STD_OUTPUT_HANDLE) return &stdoutFile;
+    if (which == STD_ERROR_HANDLE) return &stderrFile;
+    return INVALID_HANDLE_VALUE;
 }
 
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
@@ -102,6 +113,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPP
 BOOL CloseHandle(HANDLE file) {
     if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
     auto* f = static_cast<File*>(file);
+    if (f->standard) return TRUE;
     std::fclose(f->f);
     delete f;
     return TRUE;

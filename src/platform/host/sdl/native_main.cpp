@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) withArguments += " " + host::QuoteArgument(argv[i]);
     host::SetCommandLine(withArguments);
     host::SetModulePath(line.substr(1, line.size() - 2));  // the program's path, unquoted
+    // --help, --version and a wrong option need no display.
+    if (const auto answer = host::CurrentProgramFacts().answerAlone)
+        if (const int status = answer(GetCommandLineA()); status >= 0) return status;
     host::SetUiLanguage(host::sdl::UiLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     // The dialogs' texts need a Japanese font: without one, say which package
     // gives it, before any window opens.
