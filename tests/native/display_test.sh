@@ -14,12 +14,7 @@ command -v openbox >/dev/null || fail "no openbox (tools/install-deps.sh install
 on_display() {
   stop_display
   start_display "$1" "$2"
-  openbox >/dev/null 2>&1 &
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    sleep 0.1
-  done
-  fail "openbox did not start"
+  start_openbox
 }
 
 # start WHAT: the program, its window focused.
@@ -29,19 +24,16 @@ start() {
   xdotool windowfocus "$main" 2>/dev/null
 }
 
-# size_is W H WHAT: the window comes to W x H within five seconds.
+# size_is W H WHAT: the window comes to W x H within ten seconds.
 size_is() {
-  for _ in $(seq 1 50); do
-    window_geometry "$main"
-    [ "$WW"x"$WH" = "$1x$2" ] && return 0
-    sleep 0.1
-  done
-  fail "the window is ${WW}x$WH, not $1 x $2 ($3)"
+  wait_until 10 has_size "$main" "$1x$2" || fail "the window is $(client_size "$main"), not $1 x $2 ($3)"
 }
 
-# stays W H WHAT: a second later the window is still W x H.
+# stays W H WHAT: a second later the window is still W x H. A scale refused
+# shows nothing to wait for: the second is the time a scale taken would have
+# needed to show.
 stays() {
-  sleep 1
+  sleep 1 # nothing to wait for, as above
   size_is "$@"
 }
 
@@ -79,9 +71,7 @@ xdotool key ctrl+2
 stays 600 440 "Ctrl+2 would be 1200 x 880"
 xdotool key F11
 size_is 1024 768 "fullscreen"
-xdotool key ctrl+2
-sleep 0.5
-xdotool key F11
+xdotool key ctrl+2 F11
 size_is 600 440 "back from fullscreen after Ctrl+2 in it"
 stays 600 440 "back from fullscreen after Ctrl+2 in it"
 end

@@ -44,13 +44,10 @@ export SDL_AUDIODRIVER=nosuchdriver
 start_velmora "$OUT/alone/velmora"
 main=$(wait_window 20) || fail "no window without audio and data"
 window_geometry "$main"
-shown=no
-for _ in $(seq 1 40); do menu_shows "$OUT" && { shown=yes; break; }; click_client 300 330; sleep 0.3; done
-[ "$shown" = yes ] || fail "no menu without audio and data"
-click_control 240 105 75 15   # START
-sleep 1
-click_client 520 301   # HELP, with no help page beside the program
-sleep 0.5
+reach_menu "$OUT" || fail "no menu without audio and data"
+click_menu "$MENU_START_UX" "$MENU_START_UY"
+wait_until 10 rally_stopped || fail "START did not begin a match without audio and data"
+click_client "$HELP_X" "$HELP_Y"   # HELP, with no help page beside the program
 shot_client "$OUT/no-data.png"
 escape_and_exit "$OUT" "without audio and data"
 echo "PASS: no display and no font end with a message; no audio and no data files play on silently"

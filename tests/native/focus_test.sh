@@ -17,7 +17,6 @@ export SDL_AUDIODRIVER=dummy
 
 focus_on() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  sleep 0.5
 }
 
 start_display 1024 768
@@ -31,13 +30,9 @@ reach_menu "$SHOTS" || fail "no menu"
 # to the one before: the menu looks as it did before the Tab.
 shot_client "$SHOTS/tab-none.png"
 xdotool key Tab
-sleep 0.5
-shot_client "$SHOTS/tab-next.png"
+wait_until 5 shot_differs "$SHOTS/tab-next.png" "$SHOTS/tab-none.png" || fail "Tab did not move the focus"
 xdotool key shift+Tab
-sleep 0.5
-shot_client "$SHOTS/tab-back.png"
-[ "$(differing_pixels "$SHOTS/tab-none.png" "$SHOTS/tab-next.png")" != 0 ] || fail "Tab did not move the focus"
-[ "$(differing_pixels "$SHOTS/tab-none.png" "$SHOTS/tab-back.png")" = 0 ] || fail "Shift+Tab did not move the focus back"
+wait_until 5 shot_same "$SHOTS/tab-back.png" "$SHOTS/tab-none.png" || fail "Shift+Tab did not move the focus back"
 echo "ok: Tab moves the focus forward in the menu and Shift+Tab backward"
 
 # caption_is NAME COLOUR: the menu's caption band shows that colour.
@@ -48,16 +43,15 @@ caption_is() {
   [ "$(convert "$SHOTS/$1-caption.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean>0.5]' info:)" = 1 ]
 }
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-caption_is menu-active "#000080" || fail "the menu's caption is not active at first"
+wait_until 5 caption_is menu-active "#000080" || fail "the menu's caption is not active at first"
 focus_on "$root"
-caption_is menu-unfocused "#808080" || fail "the menu's caption stays active without the focus"
+wait_until 5 caption_is menu-unfocused "#808080" || fail "the menu's caption stays active without the focus"
 focus_on "$main"
-caption_is menu-refocused "#000080" || fail "the menu's caption is not active again with the focus"
+wait_until 5 caption_is menu-refocused "#000080" || fail "the menu's caption is not active again with the focus"
 echo "ok: the menu's caption is grey while the window has not the focus"
-click_control 240 105 75 15 # START: the match
-sleep 1
-click_client 170 423 # START under the rink: the rally
-sleep 0.5
+click_menu "$MENU_START_UX" "$MENU_START_UY" # START: the match
+wait_until 10 rally_stopped || fail "START did not begin a match"
+click_client "$START_X" "$START_Y" # START under the rink: the rally
 mallet_moves "$SHOTS" active || fail "the mallet does not follow the pointer in a running rally"
 echo "ok: in a running rally the mallet follows the pointer"
 
@@ -69,22 +63,18 @@ for i in $(seq 1 200); do
   moves+=(mousemove $((WX + 240 - 170 * i / 200)) $((WY + 330 + 30 * i / 200)) sleep 0.001)
 done
 xdotool "${moves[@]}"
-sleep 1.5
-shot_client "$SHOTS/burst.png"
-mallet_near "$SHOTS/burst.png" 70 360 || fail "after a burst of moves the mallet is not where the last one left the pointer"
+wait_until 5 shot_mallet_near "$SHOTS/burst.png" 70 360 || fail "after a burst of moves the mallet is not where the last one left the pointer"
 echo "ok: after a burst of moves the mallet comes to the last one"
 
 focus_on "$root"
-mallet_moves "$SHOTS" unfocused && fail "play went on without the focus"
+mallet_stays "$SHOTS" unfocused || fail "play went on without the focus"
 focus_on "$main"
 mallet_moves "$SHOTS" refocused || fail "play did not go on with the focus back"
 echo "ok: without the focus play stops, with it back play goes on"
 
 xprop -id "$main" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
-sleep 0.5
-mallet_moves "$SHOTS" minimised && fail "play went on while minimised"
+mallet_stays "$SHOTS" minimised || fail "play went on while minimised"
 xprop -id "$main" -remove _NET_WM_STATE
-sleep 0.5
 mallet_moves "$SHOTS" restored || fail "play did not go on once restored"
 echo "ok: minimised play stops, restored play goes on"
 

@@ -29,23 +29,29 @@ black_outside() {
 }
 
 start_display 1920 1080
-# Ended with the display.
-openbox >/dev/null 2>&1 &
-sleep 1
+start_openbox
 start_velmora "$PROGRAM" ja_JP.UTF-8
 main=$(wait_window 20) || fail "no window"
 xdotool windowfocus "$main"
 xdotool key ctrl+1
-sleep 0.8
+wait_until 10 has_size "$main" 600x440
 picture_at 1
 [ "$WW"x"$WH" = 600x440 ] || fail "the window is ${WW}x$WH at scale 1"
 reach_menu "$SHOTS" || fail "no menu"
-click_control 240 105 75 15 # START: the match
-sleep 1
+click_menu "$MENU_START_UX" "$MENU_START_UY" # START: the match
+wait_until 10 rally_stopped || fail "START did not begin a match"
 import -window root "$SHOTS/window.png"
 
+# fullscreen_shows: the window covers the screen and the START label shows
+# where the letterbox puts the picture at scale 2.
+fullscreen_shows() {
+  local shot=$SHOTS/fullscreen-now.png
+  has_size "$main" 1920x1080 && import -window root "$shot" &&
+    shows_made "$shot" $((360 + 2 * LABEL_X)) $((100 + 2 * LABEL_Y)) main_picture "$LABEL_X" "$LABEL_Y" "$LABEL_W" "$LABEL_H" 2
+}
 xdotool key F11
-sleep 1.5
+wait_until 10 fullscreen_shows
+rm -f "$SHOTS/fullscreen-now.png"
 picture_at 2
 [ "$WX,$WY" = "360,100" ] || fail "the fullscreen picture is at $WX, $WY, not centred at 360, 100"
 import -window root "$SHOTS/fullscreen.png"
@@ -61,25 +67,26 @@ echo "ok: fullscreen shows the first frame at scale 2, centred, black all round"
 
 # The rally started, the pointer on the last screen pixel of client pixel
 # (70, 360): the mallet comes to it, give or take its approach's last pixel.
-click_client 170 423 2
+click_client "$START_X" "$START_Y" 2
 xdotool mousemove --sync $((WX + 70 * 2 + 1)) $((WY + 360 * 2 + 1))
-sleep 1.5
-shot_client "$SHOTS/fullscreen-mallet.png" 2
-mallet_near "$SHOTS/fullscreen-mallet.png" 70 360 || fail "in fullscreen the mallet is not at the cursor's client pixel"
+wait_until 5 shot_mallet_near "$SHOTS/fullscreen-mallet.png" 70 360 2 || fail "in fullscreen the mallet is not at the cursor's client pixel"
 echo "ok: in fullscreen the mallet is at the cursor's client pixel"
 
+# panel_as_in_fullscreen: the window's side panel above the buttons is as it
+# was in fullscreen; the mallet has gone where the pointer now is.
+convert "$SHOTS/fullscreen-small.png" -crop 270x280+330+0 +repage "$SHOTS/panel-fullscreen.png"
+panel_as_in_fullscreen() {
+  picture_at 1
+  shot_client "$SHOTS/window-again-picture.png"
+  convert "$SHOTS/window-again-picture.png" -crop 270x280+330+0 +repage "$SHOTS/panel-window.png"
+  [ "$(differing_pixels "$SHOTS/panel-window.png" "$SHOTS/panel-fullscreen.png")" = 0 ]
+}
 xdotool key alt+Return
-sleep 1.5
+wait_until 10 has_size "$main" 600x440
 picture_at 1
 [ "$WW"x"$WH" = 600x440 ] || fail "back in the window it is ${WW}x$WH, not 600 x 440"
 import -window root "$SHOTS/window-again.png"
-shot_client "$SHOTS/window-again-picture.png"
-# The side panel above the buttons is as it was in fullscreen; the mallet has
-# gone where the pointer now is.
-convert "$SHOTS/window-again-picture.png" -crop 270x280+330+0 +repage "$SHOTS/panel-window.png"
-convert "$SHOTS/fullscreen-small.png" -crop 270x280+330+0 +repage "$SHOTS/panel-fullscreen.png"
-[ "$(differing_pixels "$SHOTS/panel-window.png" "$SHOTS/panel-fullscreen.png")" = 0 ] ||
-  fail "back in the window the picture is not the game's at scale 1"
+wait_until 10 panel_as_in_fullscreen || fail "back in the window the picture is not the game's at scale 1"
 echo "ok: Alt+Enter goes back to the window at scale 1"
 
 escape_and_exit "$SHOTS"

@@ -59,16 +59,15 @@ for run in opens fails none moved:opens; do
   main=$(wait_window 20) || fail "no window ($run)"
   window_geometry "$main"
   reach_menu "$SHOTS" || fail "no menu ($run)"
-  click_control 240 105 75 15 # START: the match
-  sleep 1
-  click_client 520 301 # HELP
-  sleep 1
+  click_menu "$MENU_START_UX" "$MENU_START_UY" # START: the match
+  wait_until 10 rally_stopped || fail "START did not begin a match ($run)"
+  click_client "$HELP_X" "$HELP_Y" # HELP
   case $opener in
     opens | fails)
       status=${opener/opens/0}
       status=${status/fails/1}
       record=$SHOTS/opened-$status.txt
-      [ -s "$record" ] || fail "HELP did not call xdg-open ($run)"
+      wait_until 10 test -s "$record" || fail "HELP did not call xdg-open ($run)"
       [ "$(wc -l <"$record")" = 1 ] || fail "xdg-open was given $(wc -l <"$record") arguments: $(cat "$record")"
       read -r scheme path <<<"$(url_path "$(cat "$record")")"
       [ "$scheme" = file ] || fail "not a file URL: $(cat "$record")"
@@ -79,8 +78,7 @@ for run in opens fails none moved:opens; do
         fail "the opener inherited $(cat "$SHOTS/fds-$status.txt") ($run)"
       ;;
   esac
-  click_client 170 423 # START under the rink: the rally
-  sleep 0.5
+  click_client "$START_X" "$START_Y" # START under the rink: the rally
   mallet_moves "$SHOTS" "after-help-${run%:*}" || fail "the game stopped after HELP ($run)"
   escape_and_exit "$SHOTS" "$run"
   [ -z "$record" ] || rm -f "$record"

@@ -21,16 +21,16 @@ rm -f "$VELMORA_RC"
 VELMORA_PID=$!
 main=$(wait_window 20) || fail "no window"
 window_geometry "$main"
-# A frame at least every 21 ms: the match takes its recorded time and more under load.
-for _ in $(seq 1 1800); do
-  [ -s "$OUT/trace.txt" ] && break
+# replay_over: the trace is written; fails at once when the program ended first.
+replay_over() {
+  [ -s "$OUT/trace.txt" ] && return 0
   [ -s "$VELMORA_RC" ] && fail "the program ended during the replay: $(cat "$VELMORA_RC.log")"
-  sleep 0.1
-done
-[ -s "$OUT/trace.txt" ] || fail "the replay did not end"
+  return 1
+}
+# A frame at least every 21 ms: the match takes its recorded time and more under load.
+wait_until 200 replay_over || fail "the replay did not end"
 diff "$3" "$OUT/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$OUT/trace.txt")"
 echo "ok: the recorded match played to its trace and last picture: $(tr '\n' ' ' <"$OUT/trace.txt")"
-for _ in $(seq 1 30); do menu_shows "$OUT" && break; sleep 0.3; done
-menu_shows "$OUT" || fail "no menu after the replay"
+wait_menu "$OUT" || fail "no menu after the replay"
 exit_by_menu "after the replay"
 echo "PASS: the native program played the recorded match to the bit"

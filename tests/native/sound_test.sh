@@ -13,23 +13,30 @@ mkdir -p "$OUT"
 rm -f "$OUT/stream.raw"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$OUT/stream.raw
 
+# The driver writes the stream as a device plays it, 22050 16-bit samples a
+# second: its length is the time the program has played.
+BYTES_A_SECOND=44100
+stream_bytes() { stat -c %s "$OUT/stream.raw" 2>/dev/null || echo 0; }
+# played_past BYTES: the stream is longer than BYTES.
+played_past() { [ "$(stream_bytes)" -gt "$1" ]; }
+# play_for TENTHS WHAT: waits until the program has played that many tenths
+# of a second more.
+play_for() {
+  local until=$(($(stream_bytes) + $1 * BYTES_A_SECOND / 10))
+  wait_until 60 played_past "$until" || fail "the stream stopped growing ($2)"
+}
+
 start_display 1024 768
 start_velmora "$PROGRAM"
 main=$(wait_window 20) || fail "no window"
 window_geometry "$main"
-shown=no
-for _ in $(seq 1 40); do
-  menu_shows "$OUT" && { shown=yes; break; }
-  click_client 300 330
-  sleep 0.3
-done
-[ "$shown" = yes ] || fail "no menu"
+reach_menu "$OUT" || fail "no menu"
 # The tune is 20.2 s long: the menu stays open past its first loop.
-sleep 22
-click_control 185 121 29 10   # OFF
-sleep 1.5
-click_control 240 105 75 15   # START, heard also with the sound off
-sleep 1.5
+play_for 220 "the menu tune"
+click_menu "$MENU_SOUND_OFF_UX" "$MENU_SOUND_OFF_UY"   # OFF
+play_for 15 "silence"
+click_menu "$MENU_START_UX" "$MENU_START_UY"   # START, heard also with the sound off
+play_for 15 "START"
 escape_and_exit "$OUT"
 python3 "$HERE/check_sound.py" "$OUT/stream.raw" "$SOUNDS/menu.wav" "$SOUNDS/start.wav" || fail "the stream is not what was played"
 echo "PASS: the menu tune looped, OFF silenced it and START was heard"
