@@ -91,9 +91,9 @@ if(VELMORA_BUILD_TESTS)
   enable_testing()
   find_program(VELMORA_NODE node REQUIRED)
   # Each test file of tests/web/ as NAME=FILE, one browser each; wasi_test.mjs
-  # runs the page's system calls under node alone.
+  # runs the page's system calls and serve_test.mjs the site's server under node alone.
   set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs
-    firefox=firefox_test.mjs asyncify=asyncify_test.mjs wasi=wasi_test.mjs)
+    firefox=firefox_test.mjs asyncify=asyncify_test.mjs wasi=wasi_test.mjs serve=serve_test.mjs)
   foreach(entry ${VELMORA_WEB_TESTS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)
