@@ -22,10 +22,11 @@ CTraceHash s_trace;
 // The bytes of a replay file as read, checked before they become g_playback.
 uint8_t s_fileBytes[REPLAY_MAX_SIZE + 1];
 
+// Over the window while there is one (at the program's end it is gone).
 void Report(const char* what, const char* path, const char* why) {
     char text[APP_DIR_SIZE * 2];
     std::snprintf(text, sizeof text, "%s\n%s\n%s.", what, path, why);
-    MessageBoxA(g_hWnd, text, "Velmora", MB_OK | MB_ICONERROR);
+    MessageBoxA(IsWindow(g_hWnd) ? g_hWnd : nullptr, text, "Velmora", MB_OK | MB_ICONERROR);
 }
 
 bool ReadWholeFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size) {
@@ -68,6 +69,8 @@ bool WriteWholeFile(const char* path, const void* data, size_t size) {
         ok = WriteFile(file, bytes + done, want, &wrote, nullptr) && wrote == want;
         done += wrote;
     }
+    // What the disk refuses may show only as the buffers go out.
+    ok = ok && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
     if (ok) ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING) != FALSE;
     if (!ok) DeleteFileA(temporary);
@@ -79,7 +82,8 @@ void WriteTrace(uint32_t frames, uint64_t trace, uint64_t picture) {
     char text[128];
     const int n = std::snprintf(text, sizeof text, "frames %u\ntrace %016llx\npicture %016llx\n", frames,
                                 static_cast<unsigned long long>(trace), static_cast<unsigned long long>(picture));
-    WriteWholeFile(s_tracePath, text, static_cast<size_t>(n));
+    if (!WriteWholeFile(s_tracePath, text, static_cast<size_t>(n)))
+        Report("Velmora cannot write the trace", s_tracePath, "The file cannot be written");
 }
 
 void LoadReplay(const char* path) {
@@ -174,7 +178,8 @@ void EndMatchRecord() {
     if (g_recording.Full()) return;
     g_recording.Finish(s_trace.Value(), picture);
     char path[APP_DIR_SIZE];
-    if (LastMatchPath(path, sizeof path)) WriteWholeFile(path, g_recording.Bytes(), g_recording.Size());
+    if (LastMatchPath(path, sizeof path) && !WriteWholeFile(path, g_recording.Bytes(), g_recording.Size()))
+        Report("Velmora cannot keep the last match", path, "The file cannot be written");
     if (s_recordPath[0] != '\0' && !WriteWholeFile(s_recordPath, g_recording.Bytes(), g_recording.Size()))
         Report("Velmora cannot save the replay", s_recordPath, "The file cannot be written");
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -217,6 +218,85 @@ TEST(Replay, ARefusedFileStartsTheProgramAsWithoutIt) {
     }
     Open({}, "--replay " + Scratch("missing.vrp"));
     EXPECT_FALSE(ReplayPending());
+}
+
+std::string LastMatch() {
+    char last[APP_DIR_SIZE];
+    if (!LastMatchPath(last, sizeof last)) return "";
+    std::string path = last;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+// The files of a folder whose names start so: what a save left beside its file.
+std::vector<std::string> FilesStarting(const std::string& folder, const std::string& start) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(start, 0) == 0) names.push_back(entry.path().filename());
+    return names;
+}
+
+// A match of the player's, given up with Escape after `frames` frames: it
+// is saved as the menu takes over. `beforeTheEnd` runs just before.
+void PlayAndGiveUp(const std::string& arguments, int frames, const std::function<void()>& beforeTheEnd = {}) {
+    Open({2, 2, 1, 1}, arguments);
+    Frames(3 + frames);
+    if (beforeTheEnd) beforeTheEnd();
+    PressEscape();
+    Frame();
+}
+
+// A save whose write, flush or close fails (as on a full disk) keeps the
+// previous file whole, leaves no part of the new one and says so.
+TEST(Replay, ASaveThatFailsKeepsThePreviousFileAndSaysSo) {
+    const std::string record = Scratch("kept.vrp");
+    PlayAndGiveUp("--record \"" + record + "\"", 5);
+    const std::vector<uint8_t> last = ReadBytes(LastMatch()), saved = ReadBytes(record);
+    ASSERT_GT(last.size(), REPLAY_HEADER_SIZE);
+    ASSERT_EQ(saved, last);
+    const std::string lastFolder = LastMatch().substr(0, LastMatch().rfind('/'));
+    for (const char* call : {"WriteFile", "FlushFileBuffers", "CloseHandle"}) {
+        testing::internal::CaptureStderr();
+        // A longer match: a file that went over the old one would differ from it.
+        PlayAndGiveUp("--record \"" + record + "\"", 9, [&] {
+            host::FailNext(call);  // the last match's save
+            host::FailNext(call);  // and the recording's
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadBytes(LastMatch()), last) << call;
+        EXPECT_EQ(ReadBytes(record), saved) << call;
+        EXPECT_NE(said.find("Velmora cannot keep the last match"), std::string::npos) << call << ": " << said;
+        EXPECT_NE(said.find("Velmora cannot save the replay"), std::string::npos) << call << ": " << said;
+        EXPECT_EQ(FilesStarting(lastFolder, "last-match.vrp.").size(), 0u) << call;
+    }
+    // The next save that works replaces both.
+    PlayAndGiveUp("--record \"" + record + "\"", 9);
+    EXPECT_GT(ReadBytes(record).size(), saved.size());
+    EXPECT_EQ(ReadBytes(LastMatch()), ReadBytes(record));
+    std::remove(record.c_str());
+}
+
+// On a data folder whose disk is full (a 4 KB one that the last match fills,
+// made by full_disk_test.sh, which names it in VELMORA_SMALL_DISK) the next
+// match keeps that last match and a --record onto the same disk makes no
+// file, and both are told.
+TEST(Replay, AFullDiskKeepsTheLastMatchAndMakesNoEmptyRecording) {
+    const char* disk = std::getenv("VELMORA_SMALL_DISK");
+    if (!disk || !*disk) GTEST_SKIP() << "needs a small disk as its data folder (full_disk_test.sh)";
+    PlayAndGiveUp("", 5);
+    const std::vector<uint8_t> last = ReadBytes(LastMatch());
+    ASSERT_GT(last.size(), REPLAY_HEADER_SIZE) << "the first match did not fit on " << disk;
+    const std::string record = std::string(disk) + "/recorded.vrp";
+    testing::internal::CaptureStderr();
+    PlayAndGiveUp("--record \"" + record + "\"", 9);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(LastMatch()), last);
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_NE(said.find("Velmora cannot keep the last match"), std::string::npos) << said;
+    EXPECT_NE(said.find("Velmora cannot save the replay"), std::string::npos) << said;
+    EXPECT_EQ(FilesStarting(LastMatch().substr(0, LastMatch().rfind('/')), "last-match.vrp.").size(), 0u);
+    EXPECT_EQ(FilesStarting(disk, "recorded.vrp.").size(), 0u);
 }
 
 bool QuitPosted() {

@@ -403,6 +403,8 @@ BOOL CloseHandle(HANDLE object);
 // empties the file.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
+// Writes what the file's buffers hold through to the disk.
+BOOL FlushFileBuffers(HANDLE file);
 // The standard output and error of the process: never closed.
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
 #define STD_ERROR_HANDLE ((DWORD)-12)

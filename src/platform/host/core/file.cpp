@@ -50,13 +50,26 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
     return new File{f};
 }
 
+// host::FailNext("WriteFile") makes the next write a short one, as a full
+// disk does: half of it written, and FALSE.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED) {
+    if (written) *written = 0;
     if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
     auto* f = static_cast<File*>(file);
-    size_t n = std::fwrite(buffer, 1, toWrite, f->f);
+    const DWORD want = ConsumeFailure("WriteFile") ? toWrite / 2 : toWrite;
+    size_t n = std::fwrite(buffer, 1, want, f->f);
     if (f->standard && std::fflush(f->f) != 0) n = 0;
     if (written) *written = static_cast<DWORD>(n);
     return n == toWrite ? TRUE : FALSE;
+}
+
+// The stream's buffer goes to the system, and the system's to the disk: what
+// a full disk refuses shows here or in WriteFile, not only at the close.
+BOOL FlushFileBuffers(HANDLE file) {
+    if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
+    auto* f = static_cast<File*>(file);
+    if (ConsumeFailure("FlushFileBuffers") || std::fflush(f->f) != 0) return FALSE;
+    return f->standard || fsync(fileno(f->f)) == 0 ? TRUE : FALSE;
 }
 
 HANDLE GetStdHandle(DWORD which) {
@@ -110,13 +123,15 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPP
     return std::ferror(f->f) ? FALSE : TRUE;  // the end of the file is no error
 }
 
+// The close writes what is still buffered: its failure is a failed write.
+// host::FailNext("CloseHandle") closes the file and reports such a failure.
 BOOL CloseHandle(HANDLE file) {
     if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
     auto* f = static_cast<File*>(file);
     if (f->standard) return TRUE;
-    std::fclose(f->f);
+    const bool closed = std::fclose(f->f) == 0;
     delete f;
-    return TRUE;
+    return closed && !ConsumeFailure("CloseHandle") ? TRUE : FALSE;
 }
 
 DWORD GetFileAttributesA(LPCSTR fileName) {
