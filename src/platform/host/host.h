@@ -58,6 +58,32 @@ const ProgramFacts& CurrentProgramFacts();
 // Defined by the program, natively only, as WinMain is (src/app/host_program.cpp).
 const ProgramFacts& ProgramOnHost();
 
+class Driver;
+// What a driver's main hands the host to start the program.
+struct StartUp {
+    // The program: its facts and its entry, the game's own unless a caller
+    // gives others (taken where the caller builds this, so that the program's
+    // entry links them).
+    ProgramFacts facts = ProgramOnHost();
+    int(WINAPI* winMain)(HINSTANCE, HINSTANCE, LPSTR, int) = WinMain;
+    // The program's file as a host path ("/usr/games/velmora", or in Windows
+    // form): its folder is where the game reads its data.
+    std::string programPath;
+    std::vector<std::string> arguments;  // those after the program's own
+    LANGID uiLanguage = 0x0409;
+    // The compiled resources: their bytes, or where those are null, the file.
+    const uint8_t* resources = nullptr;
+    size_t resourcesSize = 0;
+    std::string resourceFile;
+};
+// A program's whole start-up and end: tells the host the program's facts,
+// the resources, the command line (the path quoted, then each argument), the
+// module path and the language; opens the dialogs' fonts, then the driver
+// (Driver::Open), installs it and runs the program's WinMain; then removes the
+// driver and closes it. Returns WinMain's status, or `failed` after one line
+// on the error stream ("velmora: ...") when the program cannot start.
+int RunProgram(const StartUp& start, Driver& driver, int failed = 1);
+
 // ---- process settings ------------------------------------------------------
 // The running program's own file as a host path ("/usr/games/velmora"); empty
 // where the system cannot tell (in the browser).

@@ -5,7 +5,6 @@
 #include "platform/host/host.h"
 
 #include <unistd.h>
-#include <cstdio>
 #include <cstring>
 
 namespace host::detail {
@@ -73,10 +72,6 @@ DWORD GetCurrentProcessId() {
 #else
     return static_cast<DWORD>(getpid());
 #endif
-}
-
-void host::Driver::ShowMessage(const char* caption, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {

@@ -1,17 +1,13 @@
-// Entry of the native program: tells the host the program's facts, finds its
-// data folder, opens the SDL driver and runs the game's own WinMain with the
-// resources built into the program.
+// Entry of the native program: finds its data folder and runs the game on the
+// SDL driver with the resources built into the program.
 #include "sdl_driver.h"
 
 #include "platform/host/host.h"
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand);
 
 // The compiled resource script, linked in by resources_blob.cpp.
 extern "C" const unsigned char velmora_resources[];
@@ -28,7 +24,7 @@ std::string ProgramFolder() {
 
 bool HasDataFile(const std::string& folder) {
     struct stat st;
-    return stat((folder + "/" + host::CurrentProgramFacts().dataFile).c_str(), &st) == 0;
+    return stat((folder + "/" + host::ProgramOnHost().dataFile).c_str(), &st) == 0;
 }
 
 // Beside the program in the build tree, else the installed data folder.
@@ -39,44 +35,15 @@ std::string DataFolder() {
     return HasDataFile(installed) ? installed : here;
 }
 
-// The game takes its folder from the program's path, as a Windows path; the
-// stand-in's file calls turn the backslashes back.
-std::string WindowsCommandLine(const std::string& folder) {
-    std::string line = "\"" + folder + "/velmora\"";
-    for (char& c : line)
-        if (c == '/') c = '\\';
-    return line;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::SetProgramFacts(host::ProgramOnHost());
-    host::LoadResourceData(velmora_resources, static_cast<size_t>(velmora_resources_end - velmora_resources));
-    const std::string line = WindowsCommandLine(DataFolder());
-    std::string withArguments = line;
-    for (int i = 1; i < argc; ++i) withArguments += " " + host::QuoteArgument(argv[i]);
-    host::SetCommandLine(withArguments);
-    host::SetModulePath(line.substr(1, line.size() - 2));  // the program's path, unquoted
-    // --help, --version and a wrong option need no display.
-    if (const auto answer = host::CurrentProgramFacts().answerAlone)
-        if (const int status = answer(GetCommandLineA()); status >= 0) return status;
-    host::SetUiLanguage(host::sdl::UiLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
-    // The dialogs' texts need a Japanese font: without one, say which package
-    // gives it, before any window opens.
-    std::string error;
-    if (!host::OpenDialogFonts(&error)) {
-        std::fprintf(stderr, "velmora: %s\n", error.c_str());
-        return 1;
-    }
+    host::StartUp start;
+    start.programPath = DataFolder() + "/velmora";
+    start.arguments.assign(argv + 1, argv + argc);
+    start.uiLanguage = host::sdl::UiLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    start.resources = velmora_resources;
+    start.resourcesSize = static_cast<size_t>(velmora_resources_end - velmora_resources);
     host::sdl::Driver driver;
-    if (!driver.Open(&error)) {
-        std::fprintf(stderr, "velmora: %s\n", error.c_str());
-        return 1;
-    }
-    host::SetDriver(&driver);
-    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOWNORMAL);
-    host::SetDriver(nullptr);
-    driver.Close();
-    return status;
+    return host::RunProgram(start, driver);
 }

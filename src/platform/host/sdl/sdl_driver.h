@@ -59,38 +59,38 @@ int MergeMouseMoves(SDL_Event* events, int count);
 
 class Driver : public host::Driver {
 public:
-    // Called once by main before any game window, once the program's facts
-    // are told (host::SetProgramFacts); false with a message when no display
-    // can be opened.
-    bool Open(std::string* error);
-    // Called once by main after the game returned.
-    void Close();
+    // Called by host::RunProgram before any game window, once the program's
+    // facts are told: false with a message when no display can be opened.
+    bool Open(std::string* error) override;
+    // Called after the game returned.
+    void Close() override;
 
     DWORD Now() override;
-    void Sleep(DWORD ms) override;
-    void WaitForInput(DWORD timeoutMs) override;
-    void DialogIdle(HWND, int) override {}  // the player answers
-    void WindowChanged(detail::Window* window) override;
-    void WindowAreaChanged(detail::Window* window, const RECT& picture) override;
+    // Sleeps on SDL's queue; a wait with no time limit looks at the sound
+    // device now and then (sdl_sound.h).
+    void Block(DWORD ms, Wake wake) override;
+    // Reads the display's events once and reports every event that came.
+    void TakeEvents() override;
+    // Only what changed goes to the window, at the window's scale.
+    void Present() override;
+    void MainWindowShown(HWND main) override;
     UINT WaveDevices() override;
     BOOL PlaySound(const void* wave, DWORD flags) override;
-    RECT WorkArea() override;
     bool OpenDocument(const std::string& hostPath) override;
 
     int Scale() const { return m_scale; }
 
 private:
+    // events.cpp: SDL's events as the host's reports.
     void Handle(const SDL_Event& e);
-    // Reads the display's events once and handles every event that came.
-    void HandleWhatCame();
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMouse(int x, int y, UINT message);
+    // window.cpp: the window's scale and fullscreen.
     int LargestScale();
     void SetScale(int scale);
     void ToggleFullscreen();
-    void ShowMainWindow(HWND main);
-    void Present();
+    // present.cpp
     SDL_Surface* Target(SDL_Surface* window);
     void OutputSize(int* width, int* height);
 
@@ -102,8 +102,7 @@ private:
     int m_scale = 1;
     bool m_fullscreen = false;
     bool m_shown = false;
-    bool m_redraw = false;        // the whole window needs drawing whatever the pixels
-    ShownPicture m_shownPicture;  // what the window shows, at scale 1
+    bool m_redraw = false;  // the whole window needs drawing whatever the pixels
 };
 
 }  // namespace host::sdl

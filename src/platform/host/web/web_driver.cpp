@@ -23,40 +23,23 @@ size_t WaveSize(const uint8_t* p) {
 
 }  // namespace
 
-Driver::Driver()
-    : m_width(CurrentProgramFacts().pictureWidth),
-      m_height(CurrentProgramFacts().pictureHeight),
-      m_rgba(static_cast<size_t>(m_width) * m_height, 0) {
-    m_picture.Start(m_width, m_height);
+bool Driver::Open(std::string*) {
+    m_width = CurrentProgramFacts().pictureWidth;
+    m_height = CurrentProgramFacts().pictureHeight;
+    m_rgba.assign(static_cast<size_t>(m_width) * m_height, 0);
+    return true;
 }
 
 DWORD Driver::Now() { return static_cast<DWORD>(static_cast<uint64_t>(velmora_now())); }
 
-void Driver::Sleep(DWORD ms) {
-    Present();
-    velmora_wait(static_cast<int32_t>(std::min<DWORD>(ms, 0x7FFFFFFF)), WAKE_NEVER);
-    // What came meanwhile is queued, as a sleeping Windows program finds it.
-    TakeEvents();
+// A wait that does not ask for mouse moves sleeps through them, as the system
+// merges them anyway: a pointer moving over a stopped game wakes nothing.
+void Driver::Block(DWORD ms, host::Wake wake) {
+    const Wake page = wake == host::Wake::NEVER      ? WAKE_NEVER
+                      : wake == host::Wake::ON_INPUT ? WAKE_ON_INPUT
+                                                     : WAKE_ON_INPUT_BUT_MOVES;
+    velmora_wait(ms == INFINITE ? -1 : static_cast<int32_t>(std::min<DWORD>(ms, 0x7FFFFFFF)), page);
 }
-
-// Shows what changed, then suspends until an event arrives or the wait (cut
-// to the next timer) is over. A wait that does not ask for mouse moves
-// sleeps through them, as the system merges them anyway: a pointer moving
-// over a stopped game wakes nothing.
-void Driver::WaitForInput(DWORD timeout) {
-    Present();
-    TakeEvents();
-    if (detail::MessageAvailable()) return;
-    const DWORD wait = detail::UntilNextTimer(timeout);
-    if (wait == 0) return;
-    velmora_wait(wait == INFINITE ? -1 : static_cast<int32_t>(std::min<DWORD>(wait, 0x7FFFFFFF)),
-                 detail::WaitWakesOnMouseMoves() ? WAKE_ON_INPUT : WAKE_ON_INPUT_BUT_MOVES);
-    TakeEvents();
-}
-
-void Driver::WindowChanged(detail::Window*) { m_picture.Whole(); }
-
-void Driver::WindowAreaChanged(detail::Window*, const RECT& picture) { m_picture.Area(picture); }
 
 UINT Driver::WaveDevices() { return velmora_has_sound() ? 1 : 0; }
 
@@ -66,11 +49,6 @@ BOOL Driver::PlaySound(const void* wave, DWORD flags) {
     const size_t size = WaveSize(image);
     if (size == 0) return FALSE;
     return velmora_play(image, static_cast<int32_t>(size), (flags & SND_LOOP) ? 1 : 0) ? TRUE : FALSE;
-}
-
-RECT Driver::WorkArea() {
-    const RECT picture = PictureRect();
-    return {picture.left, picture.top, picture.left + m_width, picture.top + m_height};
 }
 
 // The site's pages open by their names beside the page.
@@ -124,13 +102,13 @@ void Driver::Handle(const Event& e) {
 
 // Only what changed goes to the canvas, converted to its bytes.
 void Driver::Present() {
-    if (!m_picture.Pending() || !ShownMainWindow()) return;
+    if (!Picture().Pending() || !ShownMainWindow()) return;
     RECT rects[ShownPicture::MAX_RECTS];
-    const int count = m_picture.Take(rects);
+    const int count = Picture().Take(rects);
     if (count == 0) return;
     // Converted in place, so that the page puts each rectangle straight from
     // the one picture, and rectangles that grew into each other may overlap.
-    const uint32_t* shown = m_picture.Shown();
+    const uint32_t* shown = Picture().Shown();
     for (int i = 0; i < count; ++i) {
         const RECT& r = rects[i];
         m_bands[i] = Band{r.left, r.top, r.right - r.left, r.bottom - r.top};

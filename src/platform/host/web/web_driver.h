@@ -8,36 +8,32 @@
 #include "web_host.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace host::web {
 
 class Driver : public host::Driver {
 public:
-    // Made once the program's facts are told (host::SetProgramFacts): the
-    // canvas shows a picture of their size.
-    Driver();
+    // Called once the program's facts are told: the canvas shows a picture
+    // of their size.
+    bool Open(std::string* error) override;
 
     DWORD Now() override;
-    void Sleep(DWORD ms) override;
-    void WaitForInput(DWORD timeoutMs) override;
-    void DialogIdle(HWND, int) override {}  // the player answers
-    void WindowChanged(detail::Window* window) override;
-    void WindowAreaChanged(detail::Window* window, const RECT& picture) override;
+    // Suspends the program until an event `wake` names or the time.
+    void Block(DWORD ms, host::Wake wake) override;
+    void TakeEvents() override;
+    void Present() override;
     UINT WaveDevices() override;
     BOOL PlaySound(const void* wave, DWORD flags) override;
-    RECT WorkArea() override;
     bool OpenDocument(const std::string& hostPath) override;
     void ShowMessage(const char* caption, const char* text) override;
 
 private:
-    void TakeEvents();
     void Handle(const struct Event& e);
-    void Present();
 
-    int m_width, m_height;                       // the picture's
-    ShownPicture m_picture;                      // what the canvas shows
-    std::vector<uint32_t> m_rgba;                // the same, as the canvas takes it: bytes R, G, B, A
+    int m_width = 0, m_height = 0;               // the picture's
+    std::vector<uint32_t> m_rgba;                // what the canvas shows: bytes R, G, B, A
     Band m_bands[ShownPicture::MAX_RECTS] = {};  // what goes to the canvas
 };
 

@@ -7,52 +7,38 @@
 
 #include <wasi/api.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand);
-
 namespace {
 
-// The program's path, then the arguments the page gave (a replay to play, a
-// trace to write), as the native program puts its own after its path.
-std::string CommandLine(const std::string& path) {
-    std::string line = "\"" + path + "\"";
+// The arguments the page gave (a replay to play, a trace to write), which
+// the program takes after its path, as the native program does.
+std::vector<std::string> Arguments() {
     __wasi_size_t count = 0, size = 0;
-    if (__wasi_args_sizes_get(&count, &size) != __WASI_ERRNO_SUCCESS || count < 2) return line;
+    if (__wasi_args_sizes_get(&count, &size) != __WASI_ERRNO_SUCCESS || count < 2) return {};
     std::vector<uint8_t*> arguments(count);
     std::vector<uint8_t> text(size);
-    if (__wasi_args_get(arguments.data(), text.data()) != __WASI_ERRNO_SUCCESS) return line;
-    for (size_t i = 1; i < count; ++i) line += " " + host::QuoteArgument(reinterpret_cast<const char*>(arguments[i]));
-    return line;
+    if (__wasi_args_get(arguments.data(), text.data()) != __WASI_ERRNO_SUCCESS) return {};
+    std::vector<std::string> out;
+    for (size_t i = 1; i < count; ++i) out.emplace_back(reinterpret_cast<const char*>(arguments[i]));
+    return out;
 }
 
 }  // namespace
 
 extern "C" {
 
-// The user's UI language (a LANGID) comes from the browser's languages.
+// The user's UI language (a LANGID) comes from the browser's languages. The
+// page tells the player when the program could not start (status 2).
 __attribute__((export_name("velmora_main"))) int velmora_main(int language) {
-    host::SetProgramFacts(host::ProgramOnHost());
-    if (!host::LoadResourceFile("/site/velmora.res")) {
-        std::fprintf(stderr, "velmora: the program's resources (velmora.res) could not be read\n");
-        return 2;
-    }
-    const std::string path = host::web::PROGRAM_PATH;
-    host::SetCommandLine(CommandLine(path));
-    host::SetModulePath(path);
-    host::SetUiLanguage(static_cast<LANGID>(language));
-    std::string error;
-    if (!host::OpenDialogFonts(&error)) {
-        std::fprintf(stderr, "velmora: %s\n", error.c_str());
-        return 2;
-    }
+    host::StartUp start;
+    start.programPath = host::web::PROGRAM_PATH;
+    start.arguments = Arguments();
+    start.uiLanguage = static_cast<LANGID>(language);
+    start.resourceFile = "/site/velmora.res";
     static host::web::Driver driver;
-    host::SetDriver(&driver);
-    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOWNORMAL);
-    host::SetDriver(nullptr);
-    return status;
+    return host::RunProgram(start, driver, 2);
 }
 
 // The picture's size, which the page gives its canvas before the start.

@@ -1,0 +1,65 @@
+// The window: its scale, fullscreen, and showing it with the main window.
+#include "sdl_driver.h"
+
+#include "display_choice.h"
+#include "icon.h"
+#include "platform/host/host.h"
+#include "platform/scale.h"
+
+#include <algorithm>
+
+namespace host::sdl {
+
+int FittingScale(PictureSize picture, int usableWidth, int usableHeight) {
+    return LargestScale(picture.width, picture.height, usableWidth, usableHeight, 1, MAX_SCALE);
+}
+
+void Driver::MainWindowShown(HWND main) {
+    SDL_SetWindowTitle(m_window, WindowTitle(main).c_str());
+    if (SDL_Surface* icon = m_iconGroup ? LoadIconSurface(m_iconGroup) : nullptr) {
+        SDL_SetWindowIcon(m_window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_ShowWindow(m_window);
+    if (m_fullscreen) SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RaiseWindow(m_window);
+    m_shown = true;
+    m_redraw = true;
+}
+
+// The largest scale whose window, with the frame the window manager gives
+// it, fits the usable area of the display the window is on now: worked out
+// at every choice, so a new resolution, work area or display counts.
+int Driver::LargestScale() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return 1;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (m_fullscreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    return FittingScale(m_picture, usable.w - left - right, usable.h - top - bottom);
+}
+
+// A scale whose window would not fit is refused: nothing changes.
+void Driver::SetScale(int scale) {
+    if (scale < 1 || scale > MAX_SCALE || scale > LargestScale()) return;
+    m_scale = scale;
+    if (!m_fullscreen) SDL_SetWindowSize(m_window, m_picture.width * m_scale, m_picture.height * m_scale);
+    m_redraw = true;
+    SaveDisplayChoice({m_scale, m_fullscreen});
+}
+
+// Back in a window the scale is the one chosen, unless the display no longer
+// has room for it: then the largest that fits.
+void Driver::ToggleFullscreen() {
+    m_fullscreen = !m_fullscreen;
+    SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!m_fullscreen) {
+        m_scale = std::min(m_scale, LargestScale());
+        SDL_SetWindowSize(m_window, m_picture.width * m_scale, m_picture.height * m_scale);
+    }
+    m_redraw = true;
+    SaveDisplayChoice({m_scale, m_fullscreen});
+}
+
+}  // namespace host::sdl
