@@ -5,6 +5,8 @@
 #include "platform/host/sdl/display_choice.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -267,6 +269,38 @@ TEST(SdlDriver, StoredDisplayChoicesAreReadWhereValidAndDefaultOtherwise) {
         EXPECT_EQ(read.scale, written.scale);
         EXPECT_EQ(read.fullscreen, written.fullscreen);
     }
+}
+
+// Something other than a regular file where the choices are kept is read as
+// no choice, and at once: a FIFO held the program forever before its window.
+// Saving replaces it with the file, whatever waits in the new file's place.
+TEST(SdlDriver, DisplayChoicesReadOnlyARegularFileAndNeverWait) {
+    char folder[] = "/tmp/velmora-choice-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string dir = std::string(folder) + "/velmora", file = dir + "/display";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((file + ".new").c_str(), 0600), 0);
+    // In a child with a deadline, so that a wait fails the test instead of hanging it.
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            const DisplayChoice fifo = LoadDisplayChoice();
+            SaveDisplayChoice({3, true});
+            const DisplayChoice saved = LoadDisplayChoice();
+            std::exit(fifo.scale == 0 && !fifo.fullscreen && saved.scale == 3 && saved.fullscreen ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::remove((file + ".new").c_str());
+    std::remove(file.c_str());
+    ASSERT_EQ(mkdir(file.c_str(), 0700), 0);  // a folder in its place
+    const DisplayChoice folderRead = LoadDisplayChoice();
+    EXPECT_EQ(folderRead.scale, 0);
+    rmdir(file.c_str());
+    rmdir(dir.c_str());
+    rmdir(folder);
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 std::vector<Uint8> Wave(int bits, int rate, std::vector<Uint8> samples, int riffExtra = 0) {

@@ -41,16 +41,20 @@ std::string FormatDisplayChoice(const DisplayChoice& choice) {
     return "scale " + std::to_string(choice.scale) + "\nfullscreen " + (choice.fullscreen ? "1" : "0") + "\n";
 }
 
+// Only a regular file is read, opened without waiting: a FIFO or a device
+// put in its place would otherwise hold the program before its window.
 DisplayChoice LoadDisplayChoice() {
     const std::string path = DisplayChoicePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (path.empty()) return {};
-    std::FILE* f = std::fopen(path.c_str(), "rbe");
-    if (!f) return {};
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st;
     char text[256];
-    const size_t n = std::fread(text, 1, sizeof text, f);
-    std::fclose(f);
+    ssize_t n = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = read(fd, text, sizeof text);
+    close(fd);
     // Anything longer is not a file of ours.
-    return n < sizeof text ? ParseDisplayChoice(std::string(text, n)) : DisplayChoice();
+    return n >= 0 && n < static_cast<ssize_t>(sizeof text) ? ParseDisplayChoice(std::string(text, n)) : DisplayChoice();
 }
 
 void SaveDisplayChoice(const DisplayChoice& choice) {
@@ -60,7 +64,10 @@ void SaveDisplayChoice(const DisplayChoice& choice) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         mkdir(path.substr(0, slash).c_str(), 0700);
     const std::string temporary = path + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Whatever is left in the new file's place (one a crash left, a FIFO
+    // that would hold the program) goes: the file is made anew.
+    unlink(temporary.c_str());
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return;
     const std::string text = FormatDisplayChoice(choice);
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
