@@ -43,6 +43,16 @@ end() {
   [ "$(wait_exit 15)" = 0 ] || fail "the program did not end with 0"
 }
 
+# The frame counts at the start as it does for Ctrl+N: on 1280 x 900 scale 2
+# is 880 pixels high, but not with the caption above them.
+on_display 1280 900
+start "first start on 1280 x 900"
+size_is 600 440 "scale 2 with its frame would not fit"
+xdotool key ctrl+2
+stays 600 440 "Ctrl+2 is refused there too"
+end
+echo "ok: on 1280 x 900 the window starts at scale 1, as Ctrl+2 is refused"
+
 on_display 1920 1080
 start "first start on 1920 x 1080"
 size_is 1200 880 "the largest scale that fits"

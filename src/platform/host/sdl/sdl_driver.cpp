@@ -42,19 +42,22 @@ bool Driver::Open(std::string* error) {
         SDL_Quit();
         return false;
     }
-    SDL_Rect usable = {0, 0, m_picture.width, m_picture.height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    m_scale = FittingScale(m_picture, usable.w, usable.h);
-    // The player's last choices, the scale only while it still fits.
-    const DisplayChoice stored = LoadDisplayChoice();
-    if (stored.scale > 0 && stored.scale <= m_scale) m_scale = stored.scale;
-    m_fullscreen = stored.fullscreen;
-    m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_picture.width * m_scale,
-                                m_picture.height * m_scale, SDL_WINDOW_HIDDEN);
+    m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_picture.width, m_picture.height,
+                                SDL_WINDOW_HIDDEN);
     if (!m_window || !SDL_GetWindowSurface(m_window)) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
         return false;
+    }
+    // The window's scale fits by the rule the player's choices keep to,
+    // frame and all; the player's last scale only while it still fits.
+    const DisplayChoice stored = LoadDisplayChoice();
+    const int fits = LargestScale();
+    m_scale = stored.scale > 0 && stored.scale <= fits ? stored.scale : fits;
+    m_fullscreen = stored.fullscreen;
+    if (m_scale > 1) {
+        SDL_SetWindowSize(m_window, m_picture.width * m_scale, m_picture.height * m_scale);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     TakeCoreMouseMoves(m_window);  // a pump's cost grows with the moves it reads
     // No audio device is no fault: the game plays silent, as on Windows. The

@@ -5,6 +5,7 @@
 #include "icon.h"
 #include "platform/host/host.h"
 #include "platform/scale.h"
+#include "x11_frame.h"
 
 #include <algorithm>
 
@@ -29,15 +30,18 @@ void Driver::MainWindowShown(HWND main) {
 
 // The largest scale whose window, with the frame the window manager gives
 // it, fits the usable area of the display the window is on now: worked out
-// at every choice, so a new resolution, work area or display counts.
+// at every choice and at the start, so a new resolution, work area or display
+// counts. SDL learns the frame only once the window shows; before, the
+// window manager is asked.
 int Driver::LargestScale() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return 1;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (m_fullscreen || SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
-        top = left = bottom = right = 0;
-    return FittingScale(m_picture, usable.w - left - right, usable.h - top - bottom);
+    Frame f;
+    if (m_fullscreen) return FittingScale(m_picture, usable.w, usable.h);
+    if (SDL_GetWindowBordersSize(m_window, &f.top, &f.left, &f.bottom, &f.right) != 0) f = Frame();
+    if (f.top == 0 && f.left == 0 && f.bottom == 0 && f.right == 0) FrameOnX11(m_window, m_shown ? 0 : 500, &f);
+    return FittingScale(m_picture, usable.w - f.left - f.right, usable.h - f.top - f.bottom);
 }
 
 // A scale whose window would not fit is refused: nothing changes.
