@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/frame_pacing.h"
 #include "app/game_flow.h"
 #include "app/replay_session.h"
 #include "app/window_scale.h"
@@ -100,43 +101,6 @@ bool TasksChangedNothing() {
 
 }  // namespace
 
-// Bytes that would not fit are not stored, so an overlong path yields the
-// longest stored prefix that ends in a backslash (or a single backslash).
-void GetProgramDirectory(const char* line) {
-    constexpr size_t LAST = sizeof g_appDir - 2;  // room for the closing backslash and zero
-    size_t out = 0;
-    size_t cut = 0;
-    for (const char* p = line; *p != '\0'; ++p) {
-        const char c = *p;
-        if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
-            if (p[1] == '\0') break;
-            if (out + 1 <= LAST) {
-                g_appDir[out++] = c;
-                g_appDir[out++] = p[1];
-            } else {
-                out = LAST + 1;
-            }
-            ++p;
-        } else if (c == '"') {
-            continue;
-        } else if (out <= LAST) {
-            if (c == '\\') cut = out;
-            g_appDir[out++] = c;
-        }
-    }
-    g_appDir[cut] = '\\';
-    g_appDir[cut + 1] = '\0';
-}
-
-// Called by WinMain. A path cut short by the buffer is still scanned, by the
-// same rules as one that fits; Windows XP leaves such a path unterminated.
-void ReadProgramDirectory() {
-    char path[APP_DIR_SIZE];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    path[length < sizeof path ? length : sizeof path - 1] = '\0';
-    GetProgramDirectory(path);
-}
-
 // Called by WinMain; a null handle means the window could not be made, and
 // then neither the window nor its class is left behind.
 HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
@@ -209,21 +173,13 @@ uint32_t FrameClockMs() { return timeGetTime(); }
 // frame's time, or until a message while no frame could change anything.
 int32_t RunMainLoop() {
     timeBeginPeriod(1);
-    uint32_t lastFrame = 0;
+    FramePacing pacing;
     MSG msg;
-    // Each look at the queue is a trip to the window system: the loop looks
-    // after each sleep or wait, and before a frame only if it has not since
-    // the last one (a frame longer than a step is followed by the next).
-    bool mustPeek = true;
-    bool looked = false;   // since the last frame
-    bool stopped = false;  // the loop slept while no frame could run
-    // A wait for a message ended less than a frame step ago, at wokeAt.
-    bool woke = false;
-    uint32_t wokeAt = 0;
     for (;;) {
-        if (mustPeek) {
-            mustPeek = false;
-            looked = true;
+        const bool framesStopped = g_active != 1 || g_minimized != 0;
+        const FramePacing::Step step = pacing.NextStep(FrameClockMs(), framesStopped, s_frameIdle && !s_cursorMatters);
+        switch (step.action) {
+        case FramePacing::LOOK:
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 if (msg.message == WM_QUIT) {
                     timeEndPeriod(1);
@@ -235,58 +191,23 @@ int32_t RunMainLoop() {
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
-        }
-        const uint32_t now = FrameClockMs();
-        const bool framesStopped = g_active != 1 || g_minimized != 0;
-        if (framesStopped || (s_frameIdle && !s_cursorMatters)) {
-            // Only a message can make a frame run or change what it does.
-            stopped = stopped || framesStopped;
-            mustPeek = true;
-            if (woke && now - wokeAt <= FRAME_MS) {
-                // The last wait ended for nothing that counts: under Wine a
-                // wait ends for every mouse move the display sends, whatever
-                // it asks for. The moves of the rest of the step are read
-                // together, so a moving pointer costs one pass a step.
-                woke = false;
-                Sleep(FRAME_MS + 1 - (now - wokeAt));
-                continue;
-            }
+            break;
+        case FramePacing::SLEEP:
+            Sleep(step.ms);
+            break;
+        case FramePacing::WAIT:
             MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT & ~QS_MOUSEMOVE, MWMO_INPUTAVAILABLE);
-            woke = true;
-            wokeAt = FrameClockMs();
-            continue;
+            pacing.Woke(FrameClockMs());
+            break;
+        case FramePacing::FRAME:
+            // At rest with a button held, only the cursor can change the
+            // frame due now: if it is where the last frame saw it, that frame
+            // would repeat. It can leave the window unreported, so the loop looks.
+            if (s_frameIdle && CursorWhereTheLastFrameSawIt()) break;
+            pacing.FrameRan();
+            RunFrame();
+            break;
         }
-        uint32_t elapsed = now - lastFrame;
-        if (stopped) {
-            // The frame clock moved in its steps meanwhile, as if each had
-            // been looked at: the time stopped does not pile up.
-            stopped = false;
-            if (elapsed > FRAME_MS) {
-                lastFrame = now - (elapsed - 1) % (FRAME_MS + 1) - 1;
-                elapsed = now - lastFrame;
-            }
-        }
-        if (elapsed <= FRAME_MS) {
-            // Only the frame's tasks read input: the loop sleeps to the
-            // frame's time, and whatever came meanwhile (mouse moves merged
-            // into one) goes before it. A wait would end for each mouse
-            // move under Wine, whatever it asks for.
-            Sleep(FRAME_MS + 1 - elapsed);
-            mustPeek = true;
-            continue;
-        }
-        if (!looked) {
-            mustPeek = true;
-            continue;
-        }
-        lastFrame = now;  // the leftover of the step is dropped
-        // At rest with a button held, only the cursor can change the frame
-        // due now: if it is where the last frame saw it, that frame would
-        // repeat. It can leave the window unreported, so the loop looks.
-        if (s_frameIdle && CursorWhereTheLastFrameSawIt()) continue;
-        woke = false;
-        looked = false;
-        RunFrame();
     }
 }
 

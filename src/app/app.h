@@ -1,13 +1,12 @@
 // Program entry, the main window, the main loop and the frame routine.
 #pragma once
 
+#include "app/frame_pacing.h"
 #include "platform/helpers.h"
 #include "platform/win32.h"
 
 #include <cstdint>
 
-// Frames run when more than this many milliseconds have passed since the last one.
-constexpr uint32_t FRAME_MS = 20;
 constexpr int32_t CLIENT_WIDTH = 600;
 constexpr int32_t CLIENT_HEIGHT = 440;
 
@@ -29,12 +28,6 @@ void ResetFrameLatches();
 // True while the last frame found a rally at rest that it did not change:
 // the loop runs no further frame until a message comes or the cursor moves.
 bool FramesAtRest();
-
-// Fills g_appDir with the directory part of a path, ending in a backslash.
-void GetProgramDirectory(const char* path);
-// Fills g_appDir from the program's own file (GetModuleFileNameA), so that
-// neither the way it was started nor its arguments change the directory.
-void ReadProgramDirectory();
 
 HWND CreateMainWindow(HINSTANCE instance, int showCommand);
 int32_t SizeClientArea(HWND window, int32_t width, int32_t height);

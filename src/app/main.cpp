@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/options.h"
+#include "app/program_folder.h"
 #include "app/replay_session.h"
 #include "sound/sound.h"
 

@@ -1,5 +1,6 @@
 // Main loop, frame routine and window behaviour driven through the host stand-in.
 #include "app/app.h"
+#include "app/program_folder.h"
 
 #include "app/game_flow.h"
 #include "app/window_scale.h"

@@ -1,6 +1,7 @@
 // Program entry and main window: the behaviours that hold on Windows and in
 // the host stand-in alike.
 #include "app/app.h"
+#include "app/program_folder.h"
 
 #include "app/game_flow.h"
 #include "app/options.h"

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/game_flow.h"
+#include "app/program_folder.h"
 #include "game/collision.h"
 #include "game/mallet.h"
 #include "game/match.h"
