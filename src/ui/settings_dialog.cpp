@@ -2,6 +2,7 @@
 
 #include "game/settings.h"
 #include "gfx/scene.h"
+#include "platform/helpers.h"
 #include "sound/sound.h"
 #include "ui/held_keys.h"
 
@@ -73,12 +74,12 @@ void DrawPortrait(const DRAWITEMSTRUCT& item) {
 // The template puts the menu's client area at the top-left corner of the
 // owner's; in fullscreen the picture starts further in, and the menu goes with
 // it. Where the picture is cut at the monitor's edges, the corner stays.
-void KeepOverThePicture(HWND dialog, HWND owner) {
+void KeepOverThePicture(HWND dialog, HWND owner, bool always = false) {
     POINT picture = {std::max<LONG>(g_displayOrigin.x, 0), std::max<LONG>(g_displayOrigin.y, 0)};
     POINT client = {0, 0};
     RECT r;
-    if ((picture.x == 0 && picture.y == 0) || !ClientToScreen(owner, &picture) || !ClientToScreen(dialog, &client) ||
-        !GetWindowRect(dialog, &r))
+    if ((!always && picture.x == 0 && picture.y == 0) || !ClientToScreen(owner, &picture) ||
+        !ClientToScreen(dialog, &client) || !GetWindowRect(dialog, &r))
         return;
     SetWindowPos(dialog, nullptr, r.left + picture.x - client.x, r.top + picture.y - client.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
@@ -104,6 +105,9 @@ INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_DRAWITEM:
         DrawPortrait(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return FALSE;
+    case WM_PICTURE_MOVED:
+        KeepOverThePicture(dialog, g_hWnd, true);
+        return TRUE;
     default:
         return FALSE;
     }

@@ -1,8 +1,11 @@
 #include "ui/splash.h"
 
 #include "gfx/scene.h"
+#include "gfx/surface.h"
 #include "platform/helpers.h"
 #include "ui/held_keys.h"
+
+#include <algorithm>
 
 int32_t g_splashTimeout;
 
@@ -26,6 +29,16 @@ INT_PTR Close(HWND dialog) {
 void FitToPicture(HWND dialog) {
     SetWindowPos(dialog, nullptr, 0, 0, g_splashImage.Width() * g_displayScale, g_splashImage.Height() * g_displayScale,
                  SWP_NOZORDER | SWP_NOMOVE);
+}
+
+// After the fullscreen switch: in the middle of the main window's picture.
+void CentreOnThePicture(HWND dialog) {
+    POINT picture = {std::max<LONG>(g_displayOrigin.x, 0), std::max<LONG>(g_displayOrigin.y, 0)};
+    RECT r;
+    if (!g_hWnd || !ClientToScreen(g_hWnd, &picture) || !GetWindowRect(dialog, &r)) return;
+    const LONG x = picture.x + (BACK_BUFFER_WIDTH * g_displayScale - (r.right - r.left)) / 2;
+    const LONG y = picture.y + (BACK_BUFFER_HEIGHT * g_displayScale - (r.bottom - r.top)) / 2;
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void DrawPicture(HDC hdc) {
@@ -56,6 +69,11 @@ INT_PTR CALLBACK SplashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_DRAWITEM:
         DrawPicture(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hDC);
         return FALSE;
+    case WM_PICTURE_MOVED:
+        FitToPicture(dialog);
+        CentreOnThePicture(dialog);
+        InvalidateRect(dialog, nullptr, TRUE);
+        return TRUE;
     case WM_COMMAND:
         // Only the picture's own button: Escape's cancel command does not close it.
         return LOWORD(wParam) == IDC_SPLASH_PICTURE ? Close(dialog) : FALSE;

@@ -8,9 +8,11 @@
 #include "app/window_scale.h"
 #include "game/mallet.h"
 #include "gfx/scene.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -693,6 +695,72 @@ TEST_F(Scaled, TheMenuInFullscreenSitsOnThePictureAsInTheWindow) {
         EXPECT_EQ(menus[1].y, c.by.y) << Text(c.monitor);
         EXPECT_TRUE(IsFullscreen());
     }
+}
+
+// F11 and Alt+Enter switch fullscreen while a splash or the menu is open, as
+// over the window: the dialog stays open and takes its place on the picture
+// again (a splash in its middle, the menu's client area on its corner), a
+// held key switches once, and Alt+Enter is no press of the menu's START.
+TEST_F(Scaled, TheFullscreenKeysSwitchInTheSplashesAndTheMenu) {
+    Settings settings;
+    settings.screen = {0, 0, 1920, 1080};
+    OpenProgram(settings);
+    struct Seen {
+        int templateId;
+        const char* after;
+        bool fullscreen;
+        bool placed;
+    };
+    std::vector<Seen> seen;
+    const auto placed = [](HWND dialog, int templateId) {
+        RECT r;
+        GetWindowRect(dialog, &r);
+        POINT picture = g_displayOrigin;
+        ClientToScreen(g_hWnd, &picture);
+        if (templateId == IDD_SETTINGS) {
+            POINT client = {0, 0};
+            ClientToScreen(dialog, &client);
+            return client.x == picture.x && client.y == picture.y;
+        }
+        const LONG cx = picture.x + 300 * g_displayScale, cy = picture.y + 220 * g_displayScale;
+        return std::abs((r.left + r.right) / 2 - cx) <= 1 && std::abs((r.top + r.bottom) / 2 - cy) <= 1;
+    };
+    HWND current = nullptr;
+    int step = 0;
+    host::SetDialogDriver([&](HWND dialog, int templateId) {
+        if (dialog != current) {
+            current = dialog;
+            step = 0;
+        }
+        const char* const keys[] = {"F11", "F11 held", "Alt+Enter"};
+        if (step > 0) seen.push_back({templateId, keys[step - 1], IsFullscreen(), placed(dialog, templateId)});
+        switch (step++) {
+        case 0:
+            host::PressKey(dialog, VK_F11);
+            break;
+        case 1:
+            host::RepeatKey(dialog, VK_F11);
+            break;
+        case 2:
+            host::PressAltKey(dialog, VK_RETURN);
+            break;
+        default:
+            if (templateId == IDD_SPLASH)
+                host::ClickControl(dialog, IDC_SPLASH_PICTURE);
+            else
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    });
+    Frames(3);
+    ASSERT_EQ(seen.size(), 9u) << "each of the two splashes and the menu saw the three keys";
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const Seen& s = seen[i];
+        EXPECT_EQ(s.templateId, i < 6 ? IDD_SPLASH : IDD_SETTINGS) << i;
+        EXPECT_EQ(s.fullscreen, i % 3 != 2) << s.templateId << " after " << s.after;
+        EXPECT_TRUE(s.placed) << s.templateId << " after " << s.after;
+    }
+    EXPECT_EQ(host::Beeps(), 0);
+    EXPECT_FALSE(IsFullscreen());
 }
 
 }  // namespace
