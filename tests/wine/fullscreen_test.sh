@@ -3,7 +3,8 @@
 # screen, the picture at the largest whole scale that fits it, centred, black
 # around; a click on START where the picture shows it starts the rally and the
 # mallet comes to the pointer. Alt+Enter gives the window back at its place and
-# size, and switches to fullscreen again; F11 ends it. EXIT ends the program
+# size, and switches to fullscreen again; F11 ends it. Both switch in the menu
+# too, which follows the picture and stays open. EXIT ends the program
 # with exit code 0. The screenshots stay in $VELMORA_SHOTS (./fullscreen-wine).
 #   fullscreen_test.sh velmora.exe
 set -u
@@ -101,6 +102,21 @@ wait_geometry "$main" "$WW" "$WH" "$WX" "$WY" || fail "F11 did not end fullscree
 echo "ok: Alt+Enter switches to fullscreen again and F11 ends it"
 
 menu=$(escape_to_menu "$MENU_TITLE_PART") || fail "Escape did not bring back the menu"
+# In the menu the keys switch too: the menu's client area goes to the
+# picture's corner and back, and the menu stays open.
+geometry "$menu"
+MX=$X MY=$Y MW=$W MH=$H
+pointer_to $((MX + 4)) $((MY + 4))
+xdotool key F11
+wait_geometry "$main" "$SW" "$SH" 0 0 || fail "F11 in the menu did not make the window cover the screen"
+wait_geometry "$menu" "$MW" "$MH" "$OX" "$OY" || fail "in fullscreen the menu is not on the picture's corner"
+import -window root "$SHOTS/fullscreen-menu.png"
+pointer_to $((OX + 4)) $((OY + 4))
+xdotool key alt+Return
+wait_geometry "$main" "$WW" "$WH" "$WX" "$WY" || fail "Alt+Enter in the menu did not give the window back"
+wait_geometry "$menu" "$MW" "$MH" "$MX" "$MY" || fail "the menu did not come back to its place"
+[ -n "$(find_window "$MENU_TITLE_PART")" ] || fail "Alt+Enter closed the menu"
+echo "ok: in the menu F11 and Alt+Enter switch, the menu on the picture and still open"
 exit_by_menu "$MENU_TITLE_PART" "$menu"
 rm -f "$SHOTS/mallet.png"
 echo "PASS: fullscreen and back under Wine, the picture centred and the mouse mapped"
