@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace {
@@ -148,6 +149,63 @@ TEST_F(WindowRules, AWindowGoneWhileTheFocusWasAwayIsNotActivated) {
     host::FocusGained();
     EXPECT_TRUE(Activations().empty());
     EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+// Destroyed windows are freed as the program takes its next message, and
+// their handles are never given again: a stale handle, or a message posted
+// to a window that is gone, reaches no later window.
+TEST_F(WindowRules, ADestroyedWindowsHandleNamesNoLaterWindow) {
+    std::set<HWND> handles = {m_main, m_button};
+    HWND previous = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        HWND dialog = Make(20, 20, 80, 60, m_main);
+        HWND child = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, dialog,
+                                     reinterpret_cast<HMENU>(1), nullptr, nullptr);
+        EXPECT_TRUE(handles.insert(dialog).second) << "window " << i;
+        EXPECT_TRUE(handles.insert(child).second) << "child " << i;
+        // Posted to the window before, taken after it is gone and the next one is made.
+        EXPECT_FALSE(previous && IsWindow(previous));
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+        DestroyWindow(dialog);
+        previous = dialog;
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_FALSE(IsWindow(child));
+        EXPECT_EQ(GetDlgItem(dialog, 1), nullptr);
+        EXPECT_FALSE(PostMessageA(dialog, WM_USER, 0, 0));
+        Make(30, 30, 20, 20, m_main);  // a window made before the stale message is taken
+        g_seen.clear();
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        EXPECT_TRUE(g_seen.empty()) << "a message for a window gone reached " << g_seen[0].window;
+    }
+    EXPECT_TRUE(IsWindow(m_main));
+    EXPECT_TRUE(IsWindow(m_button));
+}
+
+LRESULT CALLBACK GoneWhilePainting(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProcA(hwnd, message, wParam, lParam);
+    // Gone, and messages taken, before the procedure returns to its caller.
+    DestroyWindow(hwnd);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    return 0;
+}
+
+// A window destroyed by its own procedure is freed only once no procedure
+// runs: what called it still looks at it as it returns (the sanitizers see
+// any read of a window freed too soon).
+TEST_F(WindowRules, AWindowGoneInsideItsOwnProcedureOutlivesTheCall) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = GoneWhilePainting;
+    wc.lpszClassName = "GoneWhilePainting";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    HWND w = CreateWindowExA(0, "GoneWhilePainting", "", WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    MSG paint;
+    ASSERT_TRUE(PeekMessageA(&paint, w, WM_PAINT, WM_PAINT, PM_REMOVE));
+    DispatchMessageA(&paint);
+    EXPECT_FALSE(IsWindow(w));
+    Drain();
 }
 
 TEST_F(WindowRules, ClicksGoToTheWindowUnderTheCursorButNeverToADisabledOne) {

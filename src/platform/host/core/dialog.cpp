@@ -36,15 +36,18 @@ struct Dialog {
     int baseY = SYSTEM_BASE_Y;
 };
 
-std::map<Window*, Dialog>& Dialogs() {
-    static std::map<Window*, Dialog> d;
+std::map<HWND, Dialog>& Dialogs() {
+    static std::map<HWND, Dialog> d;
     return d;
 }
 
-Dialog* DialogOf(Window* w) {
-    auto it = Dialogs().find(w);
+// By handle: a dialog's entry outlasts its window, until DialogBoxParamA is done with it.
+Dialog* DialogOf(HWND hwnd) {
+    auto it = Dialogs().find(hwnd);
     return it == Dialogs().end() ? nullptr : &it->second;
 }
+
+Dialog* DialogOf(const Window* w) { return w ? DialogOf(w->handle) : nullptr; }
 
 // Rounds half away from zero, as MulDiv does.
 int MulDivRound(int value, int numerator, int denominator) {
@@ -321,7 +324,7 @@ Window* CreateDialogWindow(const DialogLayout& layout, Window* owner, DLGPROC pr
         d.baseX = MulDivRound(SYSTEM_BASE_X, static_cast<int>(w->dpi), USER_DEFAULT_SCREEN_DPI);
         d.baseY = MulDivRound(SYSTEM_BASE_Y, static_cast<int>(w->dpi), USER_DEFAULT_SCREEN_DPI);
     }
-    Dialogs()[w] = d;
+    Dialogs()[hwnd] = d;
     if (layout.style & DS_SETFONT) {
         const TextFont font = FontOfTemplate(layout.typeface, layout.pointSize);
         w->fontPixels = MulDivRound(font.pixels, static_cast<int>(w->dpi), USER_DEFAULT_SCREEN_DPI);
@@ -330,22 +333,24 @@ Window* CreateDialogWindow(const DialogLayout& layout, Window* owner, DLGPROC pr
     PlaceDialog(w, layout, ToPixels(d, layout.units), owner);
     if (!CreateControls(w, d, layout)) {
         DestroyWindow(hwnd);
-        Dialogs().erase(w);
+        Dialogs().erase(hwnd);
         return nullptr;
     }
     return w;
 }
 
 // The modal loop: messages until EndDialog, the driver at each idle moment.
-void RunModalLoop(Window* w, int templateId) {
+// The dialog is looked up by its handle each time: what the loop dispatches
+// may destroy it, and a destroyed window is freed at the next message.
+void RunModalLoop(HWND hwnd, int templateId) {
     host::Driver& driver = host::CurrentDriver();
-    HWND hwnd = ToHandle(w);
-    if (!DialogOf(w)->ended) driver.DialogIdle(hwnd, templateId);
+    const auto ended = [hwnd] { return !FromHandle(hwnd) || DialogOf(hwnd)->ended; };
+    if (!ended()) driver.DialogIdle(hwnd, templateId);
     MSG msg;
-    while (!DialogOf(w)->ended && !w->destroyed) {
+    while (!ended()) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             driver.DialogIdle(hwnd, templateId);
-            if (DialogOf(w)->ended) break;
+            if (ended()) break;
             WaitForMessage(INFINITE);
             continue;
         }
@@ -353,6 +358,8 @@ void RunModalLoop(Window* w, int templateId) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        if (ended()) break;
+        Window* w = FromHandle(hwnd);
         if (CallMsgFilterA(&msg, MSGF_DIALOGBOX) || TranslateDialogKey(w, msg) || RouteMouse(w, msg)) continue;
         DispatchMessageA(&msg);
     }
@@ -407,17 +414,19 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC proc
         ShowWindow(hwnd, SW_SHOW);
         if (IsInside(FromHandle(chosenFocus), w)) SetFocus(chosenFocus);
         if (ownerWindow) ownerWindow->enabled = false;
-        RunModalLoop(w, templateId);
+        RunModalLoop(hwnd, templateId);
     }
 
-    const INT_PTR result = DialogOf(w)->result;
+    // What the loop dispatched may have destroyed the dialog or its owner:
+    // from here both are found by their handles.
+    const INT_PTR result = DialogOf(hwnd)->result;
     Captured() = nullptr;
-    if (ownerWindow) ownerWindow->enabled = true;
+    if (Window* o = FromHandle(owner)) o->enabled = true;
     DestroyWindow(hwnd);
-    Dialogs().erase(w);
-    if (ownerWindow && !ownerWindow->destroyed) {
-        Activate(ownerWindow);
-        Invalidate(ownerWindow);
+    Dialogs().erase(hwnd);
+    if (Window* o = FromHandle(owner)) {
+        Activate(o);
+        Invalidate(o);
     }
     return result;
 }

@@ -123,6 +123,7 @@ void PostMouseMove(Window* w, POINT client, POINT screen) {
 using namespace host::detail;
 
 BOOL PeekMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi, UINT remove) {
+    FreeDestroyedWindows();
     if (!msg) return FALSE;
     return Next(msg, filter, lo, hi, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }

@@ -1,6 +1,7 @@
 // The one state of the stand-in, and its reset to how a process starts.
 #include "platform/host/core/state.h"
 
+#include "platform/host/core/controls.h"
 #include "platform/host/core/font.h"
 #include "platform/host/core/registry.h"
 #include "platform/host/core/resources.h"
@@ -37,6 +38,9 @@ void Reset() {
     s.quitPosted = false;
     s.quitCode = 0;
     s.active = s.focus = s.mainWindow = nullptr;
+    s.mainWindowMade = false;
+    Captured() = nullptr;
+    s.procsRunning = 0;
     std::fill(std::begin(s.keyDown), std::end(s.keyDown), false);
     s.cursor = {0, 0};
     s.mouseTracked = nullptr;

@@ -34,9 +34,13 @@ struct State {
     std::map<std::string, int> failNext;
 
     std::vector<std::unique_ptr<Window>> windows;  // the live ones
-    // Destroyed windows stay allocated, so that no later window gets the
-    // handle of an old one; their pixels are given back.
+    // Destroyed windows, unlinked from everything above, until the program
+    // next asks for a message (FreeDestroyedWindows).
     std::vector<std::unique_ptr<Window>> destroyedWindows;
+    // The next window's handle: counted, never reused (nor by Reset), so
+    // that a destroyed window's handle names no later window.
+    uintptr_t nextWindowHandle = 0x10010;
+    int procsRunning = 0;  // window procedures on the stack, for FreeDestroyedWindows
     std::map<std::string, WNDCLASSEXA> classes;
     std::deque<MSG> queue;
     // While the program waits: what wakes it (QS_ flags), and whether a
@@ -48,8 +52,9 @@ struct State {
     int quitCode = 0;
     Window* active = nullptr;
     Window* focus = nullptr;
-    bool keyDown[256] = {};  // keys as the last message taken from the queue left them
-    Window* mainWindow = nullptr;
+    bool keyDown[256] = {};        // keys as the last message taken from the queue left them
+    Window* mainWindow = nullptr;  // the first top-level window, while it lives
+    bool mainWindowMade = false;
     POINT cursor = {0, 0};
     Window* mouseTracked = nullptr;  // the window that asked for WM_MOUSELEAVE
     Window* pressed = nullptr;       // the window a held button went down in: it keeps the mouse

@@ -35,8 +35,13 @@ void FrameOf(const Window* w, int* border, int* caption) {
 Window* FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
     for (auto& w : S().windows)
-        if (ToHandle(w.get()) == hwnd) return w->destroyed ? nullptr : w.get();
+        if (w->handle == hwnd) return w->destroyed ? nullptr : w.get();
     return nullptr;
+}
+
+void FreeDestroyedWindows() {
+    State& s = S();
+    if (s.procsRunning == 0) s.destroyedWindows.clear();
 }
 
 POINT ClientOrigin(const Window* w) {
@@ -78,7 +83,9 @@ void SyncScreen(Window* w) {
 LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w || w->destroyed || !w->proc) return 0;
     if (S().waiting) S().sentWhileWaiting = true;
+    ++S().procsRunning;
     const LRESULT result = w->proc(ToHandle(w), message, wParam, lParam);
+    --S().procsRunning;
     if (message == WM_PAINT || message == WM_ERASEBKGND) Changed(w);
     return result;
 }
@@ -185,6 +192,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
     auto owned = std::make_unique<Window>();
     Window* w = owned.get();
+    w->handle = reinterpret_cast<HWND>(s.nextWindowHandle);
+    s.nextWindowHandle += 4;
     w->className = className;
     w->title = windowName ? windowName : "";
     w->style = style;
@@ -208,7 +217,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->height = width == CW_USEDEFAULT ? 480 : height;
     s.windows.push_back(std::move(owned));
     SyncScreen(w);
-    if (!s.mainWindow && IsTopLevel(w)) s.mainWindow = w;
+    if (!s.mainWindowMade && IsTopLevel(w)) {
+        s.mainWindow = w;
+        s.mainWindowMade = true;
+    }
 
     Send(w, WM_CREATE, 0, 0);
     if (style & WS_VISIBLE) {
@@ -223,19 +235,35 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (!w) return FALSE;
-    for (Window* child : w->children)
+    // A copy: each child leaves the list as it goes.
+    const std::vector<Window*> children = w->children;
+    for (Window* child : children)
         if (!child->destroyed) DestroyWindow(ToHandle(child));
     Send(w, WM_DESTROY, 0, 0);
     Send(w, WM_NCDESTROY, 0, 0);
     w->destroyed = true;
     w->visible = false;
-    if (S().mouseTracked == w) S().mouseTracked = nullptr;
     std::vector<uint32_t>().swap(w->screen);
     std::vector<uint8_t>().swap(w->drawn);
     w->screenW = w->screenH = 0;
     FreeOwnDC(w);
     Changed(w);
     State& s = S();
+    s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(), [w](const Timer& t) { return t.window == w; }),
+                   s.timers.end());
+    if (s.active == w) {
+        s.active = nullptr;
+        if (w->owner && !w->owner->destroyed) Activate(w->owner);
+    }
+    // Nothing that lasts points at it any more: it can be freed.
+    for (Window** p :
+         {&s.focus, &s.active, &s.mainWindow, &s.mouseTracked, &s.pressed, &s.activeBeforeFocusLost, &Captured()})
+        if (*p == w) *p = nullptr;
+    if (w->parent) std::erase(w->parent->children, w);
+    for (auto& other : s.windows)
+        if (other->owner == w) other->owner = nullptr;
+    for (auto& dc : s.dcs)
+        if (dc->window == w) dc->window = nullptr;  // a DC not released yet draws nowhere now
     for (auto it = s.windows.begin(); it != s.windows.end(); ++it) {
         if (it->get() == w) {
             s.destroyedWindows.push_back(std::move(*it));
@@ -243,13 +271,6 @@ BOOL DestroyWindow(HWND hwnd) {
             break;
         }
     }
-    s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(), [w](const Timer& t) { return t.window == w; }),
-                   s.timers.end());
-    if (s.active == w) {
-        s.active = nullptr;
-        if (w->owner && !w->owner->destroyed) Activate(w->owner);
-    }
-    if (s.focus == w) s.focus = nullptr;
     return TRUE;
 }
 

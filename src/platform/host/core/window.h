@@ -17,6 +17,7 @@ constexpr int FRAME_BORDER = 3;
 constexpr int CAPTION_HEIGHT = 23;
 
 struct Window {
+    HWND handle = nullptr;  // never another window's, while the program runs
     std::string className;
     std::string title;
     DWORD style = 0;
@@ -49,7 +50,11 @@ struct Window {
 };
 
 Window* FromHandle(HWND window);  // null when not a live window
-inline HWND ToHandle(Window* w) { return reinterpret_cast<HWND>(w); }
+inline HWND ToHandle(const Window* w) { return w ? w->handle : nullptr; }
+// Called where the program takes its next message: frees the windows
+// destroyed since, unless a window procedure is still running (its callers
+// up the stack may still hold one of them).
+void FreeDestroyedWindows();
 
 // Not a child: a window with a frame of its own, placed on the screen.
 bool IsTopLevel(const Window* w);
