@@ -2,7 +2,9 @@
 # A long soak: plays MATCHES whole matches with random settings and random
 # play, in the native build under AddressSanitizer and UndefinedBehaviorSanitizer,
 # split over JOBS programs running side by side (all processors by default), each
-# with a random sequence of its own. Prints each program's figures and the totals.
+# with a random sequence of its own. Prints each program's figures (with the
+# memory it held and its peak after the first tenth of its matches, at most
+# 1,000, and at the end; a program fails when the memory held grew) and the totals.
 #   tools/soak.sh 10000          10,000 matches on every processor
 #   tools/soak.sh 10000 8        ... on 8 of them
 set -euo pipefail
@@ -40,11 +42,11 @@ done
 seconds=$(( $(date +%s) - start ))
 
 grep -h '^soak:' "$logs"/*.log || true
-grep -h '^soak:' "$logs"/*.log | awk -v jobs="$jobs" -v seconds="$seconds" '
+grep -h '^soak: matches' "$logs"/*.log | awk -v jobs="$jobs" -v seconds="$seconds" '
   { m += $3; f += $5; g += $7; if ($9 > t) t = $9; if ($11 > s) s = $11; d += $13; o += $15; o0 += substr($16, 2) }
   END {
     printf "total: %d matches, %d frames, %d goals in %d programs, %d s\n", m, f, g, jobs, seconds
     printf "most tasks %d, most sprites %d; at the end %d device contexts and %d GDI objects held (%d at the start)\n", t, s, d, o, o0
   }'
-[ "$(cat "$logs"/*.log | grep -c '^soak:')" = "$jobs" ] || status=1
+[ "$(cat "$logs"/*.log | grep -c '^soak: matches')" = "$jobs" ] || status=1
 exit $status

@@ -1,9 +1,11 @@
 // A thousand matches in one run of the program, with random settings, cursor
 // paths and clicks: the lists stay within their bounds, every device context
-// and GDI object is given back, and every match ends. A longer soak runs many
-// of these programs side by side: VELMORA_SOAK_MATCHES and VELMORA_SOAK_SEED
-// choose the number of matches and the random sequence of one of them, and the
-// figures of the run are printed at its end.
+// and GDI object is given back, every match ends, and the memory held after
+// the first tenth of the matches (at most the first 1,000) does not grow by
+// the end. A longer soak runs many of these programs side by side:
+// VELMORA_SOAK_MATCHES and VELMORA_SOAK_SEED choose the number of matches and
+// the random sequence of one of them, and the figures of the run are printed
+// at its end.
 #include "play_harness.h"
 
 #include "app/app.h"
@@ -16,10 +18,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ASAN 1
+#endif
+#endif
+#if defined(SOAK_UNDER_ASAN)
+// The sanitizer's allocator interface (GCC installs no header of it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -35,6 +53,29 @@ int EnvOr(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : fallback;
 }
+
+// The bytes the program has allocated and not freed: the allocator's own
+// count, which the sanitizer's quarantine of freed memory does not inflate.
+long long HeapInUse() {
+#if defined(SOAK_UNDER_ASAN)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+long long PeakRssKb() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What a match may leave held for good, at most, once the lists and queues
+// have grown to their largest: a window's worth per match would be far more.
+constexpr long long HEAP_GROWTH_ALLOWED = 256 * 1024;
 
 TEST(Soak, AThousandMatches) {
     const int matchCount = EnvOr("VELMORA_SOAK_MATCHES", 1000);
@@ -52,6 +93,8 @@ TEST(Soak, AThousandMatches) {
     long long frames = 0, goals = 0;
     int32_t goalBefore = 0;
     int32_t cx = 170, cy = 300;
+    const int checkpoint = std::min(1000, std::max(1, matchCount / 10));
+    long long heapAtCheckpoint = 0, rssAtCheckpoint = 0;
 
     while (matches < matchCount) {
         const int menusBefore = MenusOpened();
@@ -96,11 +139,30 @@ TEST(Soak, AThousandMatches) {
             ++matches;
             ASSERT_LE(framesInMatch, 4002) << "match " << matches << " did not end";
             framesInMatch = 0;
+            // The stand-in's records of the sounds and help pages, not the program's memory.
+            host::ClearSoundCalls();
+            host::ClearHelpCalls();
+            if (matches == checkpoint) {
+                heapAtCheckpoint = HeapInUse();
+                rssAtCheckpoint = PeakRssKb();
+                std::printf("soak: after %d matches: heap %lld KB, peak RSS %lld KB\n", matches,
+                            heapAtCheckpoint / 1024, rssAtCheckpoint);
+            }
         }
     }
+    const long long heapAtEnd = HeapInUse(), rssAtEnd = PeakRssKb();
+    std::printf("soak: after %d matches: heap %lld KB, peak RSS %lld KB\n", matches, heapAtEnd / 1024, rssAtEnd);
     std::printf(
         "soak: matches %d frames %lld goals %lld most-tasks %d most-sprites %d dcs %d gdi-objects %d (%d at start)\n",
         matches, frames, goals, maxTasks, maxSprites, host::LiveDCs(), host::LiveGdiObjects(), baseObjects);
+    EXPECT_LE(heapAtEnd - heapAtCheckpoint, HEAP_GROWTH_ALLOWED)
+        << "the memory held grew from match " << checkpoint << " to match " << matches;
+#if !defined(SOAK_UNDER_ASAN)
+    // Without the sanitizer, whose quarantine keeps freed memory for a
+    // while, the peak of the whole process holds too.
+    EXPECT_LE(rssAtEnd - rssAtCheckpoint, 2 * HEAP_GROWTH_ALLOWED / 1024)
+        << "the peak memory grew from match " << checkpoint << " to match " << matches;
+#endif
     EXPECT_LE(maxTasks, 8);
     EXPECT_LE(maxSprites, 17);
     EXPECT_GE(maxSprites, 13);

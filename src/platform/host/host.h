@@ -203,6 +203,7 @@ struct HelpCall {
     bool apartment;  // COM was initialised apartment-threaded on the thread at the call
 };
 const std::vector<HelpCall>& HelpCalls();
+void ClearHelpCalls();
 
 // ---- registry --------------------------------------------------------------
 // The current user's registry, in memory and empty after Reset. Key paths are

@@ -12,6 +12,7 @@ using namespace host::detail;
 namespace host {
 
 const std::vector<HelpCall>& HelpCalls() { return S().helpCalls; }
+void ClearHelpCalls() { S().helpCalls.clear(); }
 
 }  // namespace host
 
