@@ -96,6 +96,14 @@ for f in README.txt LICENSE.txt; do
   ! grep -q $'\r\r' "$t" || fail "$f in the ZIP has a doubled CR"
 done
 echo "ok: README.txt and LICENSE.txt end their lines in CR LF"
+# The read-me tells where the game writes (the scale in the registry, the last
+# match), fullscreen's keys and the replays.
+for said in 'HKEY_CURRENT_USER\Software\Tundrel\Velmora' '%LOCALAPPDATA%\Velmora\last-match.vrp' F11 \
+  Alt+Enter 'velmora.exe --replay FILE' 'velmora.exe --record FILE' .vrp; do
+  grep -qF -- "$said" "$DEST/$NAME/README.txt" || fail "the read-me does not say $said"
+done
+! grep -q 'writes nothing' "$DEST/$NAME/README.txt" || fail "the read-me says the game writes nothing"
+echo "ok: the read-me names the registry key, the last match's file, F11, Alt+Enter and the replays"
 play_first_frame "$DEST/$NAME/velmora.exe" zip de_DE.UTF-8 "Velmora Game Menu"
 
 # A folder whose path is longer than the program keeps for its directory (the
