@@ -45,7 +45,7 @@ set(VELMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The page and its script's modules: velmora.js is the entry, which imports
 # the others; asyncify.js only where the browser has no JSPI.
 set(VELMORA_SITE_SCRIPTS velmora.js signals.js messages.js layout.js input.js waits.js sound.js files.js wasi.js
-  replay.js loader.js program.js asyncify.js)
+  replay.js loader.js program.js asyncify.js mixer.js)
 list(TRANSFORM VELMORA_SITE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/)
 set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html ${VELMORA_SITE_SCRIPTS})
 # binaryen shrinks the module and makes the fallback for browsers that cannot
@@ -66,8 +66,35 @@ add_custom_command(OUTPUT ${VELMORA_SITE_DIR}/velmora-asyncify.wasm
     --pass-arg=asyncify-imports@env.velmora_wait -O2 -o ${VELMORA_SITE_DIR}/velmora-asyncify.wasm
   DEPENDS velmora_web
   COMMENT "Making the module that suspends without JSPI")
-# The round files, the help page and the list of files the page loads.
-set(VELMORA_SITE_FILES velmora.res glyphs.bin)
+# The waves leave the compiled resources: each WAVE resource holds only its
+# format and the name of its FLAC file, which sox makes from the WAVE file
+# (losslessly: 1.21 MB of waves are 460 KB) and the page fetches after the
+# first picture.
+find_program(VELMORA_NODE node REQUIRED)
+find_program(VELMORA_SOX sox REQUIRED)
+file(GLOB VELMORA_WAVES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/sounds/*.wav)
+set(VELMORA_WEB_RES ${CMAKE_BINARY_DIR}/web/velmora.res)
+add_custom_command(OUTPUT ${VELMORA_WEB_RES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web
+  COMMAND ${VELMORA_NODE} ${CMAKE_SOURCE_DIR}/tools/web-waves.mjs ${VELMORA_RES_FILE} ${VELMORA_WEB_RES} ${VELMORA_WAVES}
+  DEPENDS ${VELMORA_RES_FILE} ${VELMORA_WAVES} ${CMAKE_SOURCE_DIR}/tools/web-waves.mjs
+  COMMENT "Taking the waves out of the web build's resources")
+set(VELMORA_FLAC_FILES "")
+set(VELMORA_FLAC_NAMES "")
+foreach(wave ${VELMORA_WAVES})
+  get_filename_component(name ${wave} NAME_WE)
+  set(flac ${CMAKE_BINARY_DIR}/web/${name}.flac)
+  add_custom_command(OUTPUT ${flac}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web
+    COMMAND ${VELMORA_SOX} ${wave} ${flac}
+    DEPENDS ${wave}
+    COMMENT "Compressing ${name}.wav losslessly")
+  list(APPEND VELMORA_FLAC_FILES ${flac})
+  list(APPEND VELMORA_FLAC_NAMES ${name}.flac)
+endforeach()
+
+# The round files, the help page, the waves and the list of files the page loads.
+set(VELMORA_SITE_FILES velmora.res glyphs.bin ${VELMORA_FLAC_NAMES})
 foreach(f ${VELMORA_DATA_FILES})
   get_filename_component(name ${f} NAME)
   list(APPEND VELMORA_SITE_FILES ${name})
@@ -77,9 +104,10 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/files.json CONTENT "[\"${VELMORA_SITE_F
 add_custom_target(velmora_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_SITE_SOURCES} ${VELMORA_DATA_FILES}
-    ${VELMORA_RES_FILE} ${CMAKE_BINARY_DIR}/files.json ${VELMORA_SITE_DIR}
+    ${VELMORA_WEB_RES} ${VELMORA_FLAC_FILES} ${CMAKE_BINARY_DIR}/files.json ${VELMORA_SITE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_GLYPHS} ${VELMORA_SITE_DIR}/glyphs.bin
-  DEPENDS ${VELMORA_SITE_DIR}/velmora.wasm ${VELMORA_SITE_DIR}/velmora-asyncify.wasm ${VELMORA_SITE_SOURCES} ${VELMORA_GLYPHS} ${VELMORA_RES_FILE}
+  DEPENDS ${VELMORA_SITE_DIR}/velmora.wasm ${VELMORA_SITE_DIR}/velmora-asyncify.wasm ${VELMORA_SITE_SOURCES} ${VELMORA_GLYPHS}
+    ${VELMORA_WEB_RES} ${VELMORA_FLAC_FILES}
   COMMENT "Writing the site folder")
 add_dependencies(velmora_site velmora_resources)
 
@@ -89,7 +117,6 @@ add_dependencies(velmora_site velmora_resources)
 # references.
 if(VELMORA_BUILD_TESTS)
   enable_testing()
-  find_program(VELMORA_NODE node REQUIRED)
   # Each test file of tests/web/ as NAME=FILE, one browser each; wasi_test.mjs
   # runs the page's system calls and serve_test.mjs the site's server under node alone.
   set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs

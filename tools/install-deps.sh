@@ -15,9 +15,9 @@ TEST_PACKAGES="$PLAY_PACKAGES nsis unzip locales python3 g++ clang pkg-config li
 # The native program: the resource compiler comes with the MinGW binutils.
 NATIVE_PACKAGES="cmake ninja-build g++ binutils-mingw-w64-x86-64 pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-ipafont"
 # The web build: clang 19 for wasm32-wasi with its C and C++ libraries, LLVM's
-# archiver, binaryen's optimiser, and the native build for the dialogs' texts;
-# node and Debian's headless Chromium serve and test it.
-WEB_PACKAGES="$NATIVE_PACKAGES clang-19 lld-19 llvm libclang-rt-19-dev-wasm32 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 wasi-libc binaryen nodejs chromium-headless-shell"
+# archiver, binaryen's optimiser, sox for the waves as FLAC, and the native build
+# for the dialogs' texts; node and Debian's headless Chromium serve and test it.
+WEB_PACKAGES="$NATIVE_PACKAGES clang-19 lld-19 llvm libclang-rt-19-dev-wasm32 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 wasi-libc binaryen sox nodejs chromium-headless-shell"
 TEST_PACKAGES="$TEST_PACKAGES $WEB_PACKAGES"
 # The page's test in a second browser, where the system has the package
 # (Debian does; elsewhere Firefox may come only as a snap): without it that

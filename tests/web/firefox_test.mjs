@@ -1,6 +1,6 @@
 // The page in Firefox ESR, driven through WebDriver BiDi: the program's waits
-// suspend through JSPI, the sound starts at the first tap as the menu tune's
-// wave, the menu and the first frame of a match (its canvas and a screenshot)
+// suspend through JSPI, the site's waves decode as the WAVE files, the sound
+// starts at the first tap as the menu tune's wave, the menu and the first frame of a match (its canvas and a screenshot)
 // equal the native test build's, and START, the pointer and Escape act as in
 // Chromium.
 import assert from 'node:assert/strict';
@@ -10,7 +10,7 @@ import { describe, it } from 'node:test';
 import {
   BROWSERS, HEIGHT, RATE, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, hear,
   heardSamples, locate, openPage, pointers, readPng, readWave, runOfWave, servedToBrowser, showsMenu, showsSprite,
-  spriteFrames, tapOutput, toMenu, untilScreen,
+  siteWaves, spriteFrames, tapOutput, toMenu, untilScreen, wavesDiffering,
 } from './lib.mjs';
 
 const FIREFOX = BROWSERS.firefox.executablePath;
@@ -48,6 +48,15 @@ describe('the page in Firefox ESR', { skip }, () => {
       ]);
       assert.equal(state, 'running', page.logs.join('\n'));
       assert.equal(jspi, true, 'the page runs without JSPI');
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('decodes every wave of the site sample for sample as its WAVE file', async () => {
+    const page = await openPage(session.browser, session.server.url);
+    try {
+      assert.deepEqual(wavesDiffering(await siteWaves(page)), {});
     } finally {
       await page.close();
     }

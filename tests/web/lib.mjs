@@ -4,7 +4,7 @@
 // tapped.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
@@ -418,6 +418,44 @@ export function readWave(name) {
   for (let i = 0; i < count; ++i)
     samples.fill(format.bits === 8 ? (data[i] - 128) / 128 : data.readInt16LE(2 * i) / 32768, i * hold, (i + 1) * hold);
   return samples;
+}
+
+// The site's waves as the page decoded them from its FLAC files, once it
+// has: { name: samples }.
+export async function siteWaves(page) {
+  const names = await (await page.waitForFunction(() => window.velmora.audio.names().length && window.velmora.audio.names())).jsonValue();
+  const out = {};
+  for (const name of names) {
+    const text = await page.evaluate(async (n) => {
+      const bytes = new Uint8Array((await window.velmora.audio.wave(n)).buffer);
+      let s = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(s);
+    }, name);
+    const raw = Buffer.from(text, 'base64');
+    out[name] = new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
+  }
+  return out;
+}
+
+// Of the site's waves, those that differ from the game's WAVE files, with
+// the count of their samples that differ (or their lengths); every WAVE file
+// must have its site wave.
+export function wavesDiffering(waves) {
+  const differing = {};
+  const files = readdirSync(join(SOURCE, 'res/sounds')).filter((f) => f.endsWith('.wav'));
+  for (const file of files) {
+    const name = file.replace(/\.wav$/, '.flac');
+    const wave = readWave(file);
+    const decoded = waves[name];
+    if (!decoded) differing[name] = 'missing';
+    else if (decoded.length !== wave.length) differing[name] = `${decoded.length} samples of ${wave.length}`;
+    else {
+      const n = wave.reduce((c, v, i) => c + (v === decoded[i] ? 0 : 1), 0);
+      if (n) differing[name] = n;
+    }
+  }
+  return differing;
 }
 
 // An AudioWorklet after the page's output node: every render quantum it

@@ -1,62 +1,128 @@
 // The sound the page plays, tapped after its output at the page's own rate,
-// against the WAVE files the game embeds: the menu tune as the menu opens,
-// cut by START with its short fade, and START itself.
+// against the WAVE files the game embeds: the waves the page decodes from
+// the site's FLAC files, the menu tune as the menu opens, START over it on
+// its frame with the tune's fade under it, and the tune stopped in a hidden
+// tab.
 import assert from 'node:assert/strict';
-import { it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
   RATE, answered, findIn, firstSound, hear, heardSamples, openPage, pointers, readWave, runOfWave, same,
-  servedToBrowser, tapOutput, toMenu,
+  servedToBrowser, siteWaves, tapOutput, toMenu, wavesDiffering,
 } from './lib.mjs';
 
-// A sound cut short fades out over 5 ms.
-const FADE = 0.005 * RATE;
+// A sound cut short fades out over 5 ms, under the next one.
+const FADE = Math.round(0.005 * RATE);
+// The fade's sums differ from the test's by a float's rounding.
+const NEAR = 1e-6;
 
 const session = servedToBrowser();
 
-it('plays the menu tune and START sample for sample as their waves', async () => {
-  const tune = readWave('menu.wav');
-  const start = readWave('start.wav');
+// Where the page cannot have its mixer (no AudioWorklet outside a secure
+// context, or its module not loaded) it plays by buffer sources.
+async function withoutMixer(page) {
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (r.url().endsWith('/mixer.js') ? r.abort() : r.continue()));
+}
+
+it('decodes every wave of the site sample for sample as its WAVE file', async () => {
   const page = await openPage(session.browser, session.server.url);
   try {
-    assert.equal(await page.evaluate(() => window.velmora.audio.context.sampleRate), RATE);
+    assert.deepEqual(wavesDiffering(await siteWaves(page)), {});
+  } finally {
+    await page.close();
+  }
+});
+
+describe('a sound over another', () => {
+  for (const [how, before] of [['mixed on the audio thread', undefined], ['by buffer sources', withoutMixer]]) {
+    it(`starts START on its frame over the menu tune's fade, ${how}`, async (t) => {
+      const tune = readWave('menu.wav');
+      const start = readWave('start.wav');
+      const page = await openPage(session.browser, session.server.url, { before });
+      try {
+        assert.equal(await page.evaluate(() => window.velmora.audio.context.sampleRate), RATE);
+        await tapOutput(page);
+        await toMenu(page, pointers.mouse);
+        await page.waitForFunction(() => window.velmora.audio.wave('menu.flac'));
+        await hear(page, RATE); // a second of the tune
+        await answered(page, () => page.keyboard.press('Enter'));
+        // START, and half a second for the audio thread to take it.
+        await hear(page, start.length + RATE / 2);
+        const heard = await heardSamples(page);
+
+        // The tune from where the tap first hears it (its beginning, unless the
+        // menu opened before the tap did).
+        const run = runOfWave(heard, tune);
+        assert.ok(run, 'the tune is not heard as its wave runs');
+        const { at: tuneAt, offset } = run;
+        // START where it runs as its wave after its first milliseconds, over
+        // which the tune fades.
+        const after = findIn(heard, tuneAt + FADE, start.subarray(FADE), 512);
+        assert.ok(after >= 0, 'START is not heard as its wave runs');
+        const startAt = after - FADE;
+        assert.ok(startAt - tuneAt >= RATE, `only ${startAt - tuneAt} samples of the tune before START`);
+        // No gap: the tune at its full level up to START's first sample.
+        assert.ok(run.end >= startAt, `the tune stops ${startAt - run.end} samples before START`);
+        // The fade under START: the tune under a gain that falls from nearly 1
+        // (a fade, not a step) and never rises, gone after its 5 ms.
+        let gain = 1;
+        let first = true;
+        for (let k = 0; k < FADE; ++k) {
+          const was = tune[(offset + startAt + k - tuneAt) % tune.length];
+          const under = heard[startAt + k] - start[k];
+          if (Math.abs(was) <= 0.01) {
+            assert.ok(Math.abs(under) <= Math.abs(was) + NEAR, `${under} under START where the tune had ${was}`);
+            continue;
+          }
+          const g = under / was;
+          assert.ok(g >= -NEAR && g <= gain + NEAR, `the fade's gain ${g} after ${gain}, ${k} samples into START`);
+          if (first) assert.ok(g > 0.9, `the cut steps down to a gain of ${g}`);
+          first = false;
+          gain = g;
+        }
+        assert.ok(!first && gain < 0.2, `the fade ends at a gain of ${gain}`);
+        // After the fade, START sample for sample, then silence.
+        const played = heard.subarray(startAt + FADE, startAt + start.length);
+        assert.equal(played.length, start.length - FADE, 'START is cut short');
+        const differing = played.reduce((n, v, i) => n + (same(v, start[FADE + i]) ? 0 : 1), 0);
+        assert.equal(differing, 0, 'samples of START differ from its wave');
+        assert.equal(firstSound(heard, startAt + start.length), heard.length, 'sound after START ended');
+        const starts = await page.evaluate(() => window.velmora.audio.starts.map((s) => Math.round((s.at - s.asked) * 1e4) / 10));
+        t.diagnostic(`sounds started (ms after they were asked for): ${starts.join(', ')}`);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
+it('stops the tune while the tab is hidden and goes on with it when shown', async () => {
+  const tune = readWave('menu.wav');
+  const page = await openPage(session.browser, session.server.url);
+  const show = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  try {
     await tapOutput(page);
     await toMenu(page, pointers.mouse);
-    await hear(page, RATE); // a second of the tune
-    await answered(page, () => page.keyboard.press('Enter'));
-    // START, and half a second for the audio thread to take it.
-    await hear(page, start.length + RATE / 2);
+    await page.waitForFunction(() => window.velmora.audio.wave('menu.flac'));
+    await hear(page, RATE / 2);
+    const hiddenAt = await page.evaluate(() => window.tapped.frames());
+    await show(true);
+    await page.waitForFunction((n) => window.velmora.audio.context.state === 'suspended' || window.tapped.frames() >= n, {}, hiddenAt + RATE);
+    assert.equal(await page.evaluate(() => window.velmora.audio.context.state), 'suspended', 'the tune plays on in a hidden tab');
+    const stoppedAt = await page.evaluate(() => window.tapped.blocks.length * 128);
+    await show(false);
+    await page.waitForFunction(() => window.velmora.audio.context.state === 'running');
+    await hear(page, RATE / 2);
     const heard = await heardSamples(page);
-
-    // The tune from where the tap first hears it (its beginning, unless the
-    // menu opened before the tap did) up to the cut.
+    // One run of the tune through the hidden time, with nothing lost or repeated.
     const run = runOfWave(heard, tune);
     assert.ok(run, 'the tune is not heard as its wave runs');
-    const { at: tuneAt, offset, end: cut } = run;
-    assert.ok(cut - tuneAt >= RATE, `only ${cut - tuneAt} samples of the tune as the wave has them`);
-    // START from its first sample to its last, after the fade (and the
-    // silence the audio thread may take to hear of it), then silence.
-    const startAt = findIn(heard, cut, start, 512);
-    assert.ok(startAt >= 0, 'START is not heard after the cut, as its wave begins');
-    // The fade: the tune under a gain that falls from nearly 1 (a fade, not
-    // a step) and never rises, silent after its 5 ms.
-    let gain = 1;
-    let first = true;
-    for (let i = cut; i < startAt; ++i) {
-      const was = tune[offset + i - tuneAt];
-      if (i - cut > FADE) assert.ok(same(heard[i], 0), `the tune still sounds ${i - cut} samples after the cut`);
-      else if (Math.abs(was) > 0.01) {
-        const g = heard[i] / was;
-        assert.ok(g >= 0 && g <= gain + 1e-6, `the fade's gain ${g} after ${gain}, ${i - cut} samples after the cut`);
-        if (first) assert.ok(g > 0.8, `the cut steps down to a gain of ${g}`);
-        first = false;
-        gain = g;
-      }
-    }
-    const played = heard.subarray(startAt, startAt + start.length);
-    assert.equal(played.length, start.length, 'START is cut short');
-    const differing = played.reduce((n, v, i) => n + (same(v, start[i]) ? 0 : 1), 0);
-    assert.equal(differing, 0, 'samples of START differ from its wave');
-    assert.equal(firstSound(heard, startAt + start.length), heard.length, 'sound after START ended');
+    assert.ok(run.end - stoppedAt >= RATE / 2, `the tune ran on for ${run.end - stoppedAt} samples after the tab was shown`);
   } finally {
     await page.close();
   }

@@ -30,17 +30,21 @@ async function loadSiteFile(tree, name) {
   }
 }
 
+// The waves are not needed for the first picture: the page fetches them after it.
+const isWave = (name) => name.endsWith('.flac');
+
 // The compiled module, the program's arguments and its suspension, once
-// every file it needs is in the tree; throws where one could not be loaded.
+// every file it needs is in the tree, and the site's waves to fetch after
+// the first picture; throws where one could not be loaded.
 export async function loadProgram(tree) {
   const fallback = suspensionWanted();
   let suspension = jspiSuspension();
   const list = await (await fetch('files.json')).json();
-  const loaded = list.map((name) => loadSiteFile(tree, name));
+  const loaded = list.filter((name) => !isWave(name)).map((name) => loadSiteFile(tree, name));
   tree.restoreKept();
   offerLastMatch(tree);
   const glue = fallback ? import('./asyncify.js').then((m) => (suspension = m.asyncify())) : null;
   const name = fallback ? 'velmora-asyncify.wasm' : 'velmora.wasm';
   const [module, args] = await Promise.all([WebAssembly.compileStreaming(fetch(name)), programArguments(tree), glue, ...loaded]);
-  return { module, args, suspension };
+  return { module, args, suspension, waves: list.filter(isWave) };
 }

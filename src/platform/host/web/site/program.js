@@ -1,7 +1,7 @@
 // The program's side of the page: what the module imports (the clock, the
 // waits, its input, presenting its picture, sound, notices, new tabs and
 // its system calls) and what the page reads of it once it runs.
-import { velmora } from './signals.js';
+import { pictureShown, velmora } from './signals.js';
 import { canvas, HEIGHT, WIDTH, setPictureSize } from './layout.js';
 import { notice } from './messages.js';
 import { hasSound, play } from './sound.js';
@@ -32,7 +32,10 @@ function makePresenter(program) {
     }
     for (let i = bands >> 2, end = i + count * 4; i < end; i += 4)
       context2d.putImageData(shown, 0, 0, words[i], words[i + 1], words[i + 2], words[i + 3]);
-    if (velmora.frames++ === 0) velmora.firstFrameAt = performance.now();
+    if (velmora.frames++ === 0) {
+      velmora.firstFrameAt = performance.now();
+      pictureShown();
+    }
     if (velmora.onFrame) velmora.onFrame(performance.now());
   };
 }

@@ -1,4 +1,9 @@
 // What the page shows of its state, also read by the browser tests.
+// Settled once the program's first picture is on the canvas.
+let firstPictureShown;
+export const firstPicture = new Promise((resolve) => (firstPictureShown = resolve));
+export const pictureShown = () => firstPictureShown();
+
 export const velmora = (window.velmora = {
   state: 'loading',
   frames: 0, // pictures presented

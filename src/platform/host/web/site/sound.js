@@ -1,93 +1,99 @@
-// The program's sound: one wave at a time, at the game's own rate, faded
-// when cut short, started by the player's first tap or key.
+// The program's sound: one wave at a time, at the game's own rate, started on
+// its frame with the sound it cuts fading out under it, started by the
+// player's first tap or key and stopped while the tab is hidden. The game's
+// waves are files of the site (FLAC, fetched once the first picture shows,
+// decoded sample for sample); a WAVE with its samples plays as it is.
 import { velmora } from './signals.js';
 import { showSoundHint } from './layout.js';
 
-// A sound cut short fades out over this long instead of stepping to zero.
-const CUT_RAMP_SECONDS = 0.005;
-// ... beginning this much after the output buffer still to be heard.
-const CUT_LEAD_SECONDS = 0.02;
+// The game's own rate: its 22,050 Hz waves play without resampling.
+const RATE = 22050;
+// Where the page has no AudioWorklet (outside a secure context) the sounds
+// are buffer sources, each set to start this much after the output buffer
+// still to be heard, since a start or fade set for a moment already rendered
+// would begin late, or step to silence; the cut sound fades out from there.
+const LEAD_SECONDS = 0.02;
+// Its fade, as long as the mixer's: whole samples of 5 ms.
+const FADE_SECONDS = Math.round(0.005 * RATE) / RATE;
+// Start times kept for the figures: the latest ones.
+const KEPT_STARTS = 512;
 
 let audio = null;
 let output = null;
-let playing = null; // { source, gain } of the sound playing
-const buffers = new Map(); // the program's wave in memory -> its AudioBuffer, or null
-
 try {
-  // The game's own rate: its 22,050 Hz waves play without resampling.
-  audio = new AudioContext({ sampleRate: 22050 });
+  audio = new AudioContext({ sampleRate: RATE });
   output = audio.createGain();
   output.connect(audio.destination);
-  velmora.audio = { context: audio, output };
 } catch (e) {
   audio = null;
 }
 
 export const hasSound = () => audio !== null;
 
+// ---- the context's state --------------------------------------------------
+
 // The browser lets sound start once the player has tapped or pressed a key.
+// Once it may, the page suspends the context whenever no sound needs it.
 let allowed = false;
 export function soundStateChanged() {
-  if (audio && audio.state === 'running') allowed = true;
+  if (audio && audio.state === 'running' && !allowed) {
+    allowed = true;
+    asked = 'running';
+    if (!sounding) soundEnded();
+  }
   showSoundHint(audio !== null && !allowed);
 }
 export function startSound() {
   if (audio && !allowed) audio.resume().then(soundStateChanged, () => {});
 }
 
-// A running context renders and resamples silence all the time (about as
-// much processor time as the whole rally): after a while with no sound it
-// is suspended, and the next sound resumes it.
-// The context's state changes only once the audio thread has done it, so
-// a sound that starts while the suspension is on its way must resume the
-// context all the same: `suspended` is what the page asked for last.
+// A running context renders silence all the time (about as much processor
+// time as the whole rally): after a while with no sound it is suspended, and
+// the next sound resumes it. A hidden tab suspends it too, and showing it
+// again resumes what played. The context's state changes only once the
+// audio thread has done it, so `asked` is what the page asked for last.
 const SILENCE_BEFORE_SUSPEND_MS = 2000;
 let silenceTimer = 0;
-let suspended = false;
+let sounding = false; // a sound plays or fades, as far as the page knows
+let asked = audio ? audio.state : 'closed';
+function settle() {
+  if (!audio || !allowed) return;
+  const run = !document.hidden && (sounding || silenceTimer !== 0);
+  if (run === (asked === 'running')) return;
+  asked = run ? 'running' : 'suspended';
+  (run ? audio.resume() : audio.suspend()).catch(() => {});
+}
 function soundEnded() {
+  sounding = false;
   clearTimeout(silenceTimer);
   silenceTimer = setTimeout(() => {
     silenceTimer = 0;
-    if (playing || fading || audio.state !== 'running') return;
-    suspended = true;
-    audio.suspend().catch(() => {});
+    settle();
   }, SILENCE_BEFORE_SUSPEND_MS);
+  settle();
 }
 function soundStarts() {
+  sounding = true;
   clearTimeout(silenceTimer);
   silenceTimer = 0;
-  if (!allowed || (!suspended && audio.state === 'running')) return;
-  suspended = false;
-  audio.resume().catch(() => {});
+  settle();
+}
+if (audio) {
+  audio.onstatechange = soundStateChanged;
+  document.addEventListener('visibilitychange', settle);
 }
 
-// One sound at a time. A sound cut short (stopped, or followed by another)
-// fades out, and what it played before stays as it was. The fade is set a
-// little ahead of the context's clock, by as much as the audio thread may
-// render before it takes the change (its output buffer, and more on a busy
-// machine): a fade set for a moment already rendered would begin late, or
-// step to silence. The next sound waits until the fade has ended, told by
-// the old source's end, since no time set here can say when that is.
-let fading = null; // the source fading out
-let waiting = null; // the sound to start once it has faded
+// ---- the waves --------------------------------------------------------------
 
-if (audio)
-  audio.onstatechange = () => {
-    soundStateChanged();
-    if (audio.state === 'running' && !playing && !fading && !silenceTimer) soundEnded();
-  };
+const le16 = (b, at) => b[at] | (b[at + 1] << 8);
+const le32 = (b, at) => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
 
-function le16(b, at) {
-  return b[at] | (b[at + 1] << 8);
-}
-function le32(b, at) {
-  return (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
-}
-
-// The format and the samples of a RIFF WAVE file, as far as its chunks hold.
+// The format, the samples and the site file named instead of them of a RIFF
+// WAVE file, as far as its chunks hold.
 function waveChunks(bytes) {
   let format = null;
   let data = null;
+  let file = null;
   for (let at = 12; at + 8 <= bytes.length; ) {
     const id = String.fromCharCode(...bytes.subarray(at, at + 4));
     const size = le32(bytes, at + 4);
@@ -97,92 +103,240 @@ function waveChunks(bytes) {
       format = { tag: le16(bytes, body), channels: le16(bytes, body + 2), rate: le32(bytes, body + 4), bits: le16(bytes, body + 14) };
     } else if (id === 'data') {
       data = bytes.subarray(body, body + size);
+    } else if (id === 'file') {
+      file = String.fromCharCode(...bytes.subarray(body, body + size));
     }
     at = body + size + (size & 1);
   }
-  return { format, data };
+  return { format, data, file };
 }
 
-// PCM WAVE, 8 or 16 bits, mono or more channels: an AudioBuffer at its own rate.
-function decodeWave(bytes) {
-  const { format, data } = waveChunks(bytes);
-  if (!format || !data || format.tag !== 1 || format.channels < 1 || (format.bits !== 8 && format.bits !== 16)) return null;
-  const step = (format.bits / 8) * format.channels;
-  const frames = Math.floor(data.length / step);
-  if (frames === 0) return null;
-  // A wave at a whole fraction of the output rate (11,025 Hz) holds each
-  // sample that many times, the same in every browser; others the browser
-  // resamples.
-  const hold = audio.sampleRate % format.rate === 0 ? audio.sampleRate / format.rate : 1;
-  const buffer = audio.createBuffer(format.channels, frames * hold, format.rate * hold);
-  for (let c = 0; c < format.channels; ++c) {
-    const out = buffer.getChannelData(c);
-    for (let i = 0; i < frames; ++i) {
-      const at = i * step + (c * format.bits) / 8;
-      const v = format.bits === 8 ? (data[at] - 128) / 128 : ((data[at] | (data[at + 1] << 8)) << 16 >> 16) / 32768;
-      out.fill(v, i * hold, (i + 1) * hold);
-    }
-  }
-  return buffer;
+// Samples at the output's rate from a mono wave's n samples at `rate`: a
+// wave at a whole fraction of it (11,025 Hz) holds each sample that many
+// times, the same in every browser.
+function atOutputRate(n, rate, sample) {
+  const hold = RATE / rate;
+  if (!Number.isInteger(hold) || n === 0) return null;
+  const samples = new Float32Array(n * hold);
+  for (let i = 0; i < n; ++i) samples.fill(sample(i), i * hold, (i + 1) * hold);
+  return samples;
 }
 
-function cut() {
-  const entry = playing;
-  playing = null;
-  if (!entry) return;
-  if (entry === waiting) {
-    waiting = null;
-    return;
-  }
-  const t = audio.currentTime + (audio.baseLatency || 0) + CUT_LEAD_SECONDS;
-  entry.gain.gain.setValueAtTime(1, t);
-  entry.gain.gain.linearRampToValueAtTime(0, t + CUT_RAMP_SECONDS);
-  entry.source.stop(t + CUT_RAMP_SECONDS);
-  fading = entry.source;
+// PCM WAVE, mono, 8 or 16 bits: its samples at the output's rate, or null.
+function waveSamples({ format, data }) {
+  if (!format || !data || format.tag !== 1 || format.channels !== 1 || (format.bits !== 8 && format.bits !== 16)) return null;
+  const step = format.bits / 8;
+  return atOutputRate(Math.floor(data.length / step), format.rate, (i) =>
+    format.bits === 8 ? (data[i] - 128) / 128 : ((data[2 * i] | (data[2 * i + 1] << 8)) << 16 >> 16) / 32768);
 }
 
-function begin(entry) {
-  entry.source.onended = () => {
-    if (playing === entry) playing = null;
-    if (fading === entry.source) {
-      fading = null;
-      const next = waiting;
-      waiting = null;
-      if (next) begin(next);
-    }
-    if (!playing && !fading) soundEnded();
+// A FLAC file's rate, channels and bits (its STREAMINFO), or null.
+function flacInfo(b) {
+  if (b.length < 42 || String.fromCharCode(...b.subarray(0, 4)) !== 'fLaC' || (b[4] & 0x7f) !== 0) return null;
+  return { rate: (b[18] << 12) | (b[19] << 4) | (b[20] >> 4), channels: ((b[20] >> 1) & 7) + 1, bits: (((b[20] & 1) << 4) | (b[21] >> 4)) + 1 };
+}
+
+// How the browsers give FLAC's integer samples as floats: Firefox divides
+// by 2^(bits - 1); Chromium widens them to 16 bits and divides by 32,768
+// below zero and by 32,767 above. Each wave is read back by the one under
+// which every sample is a whole number.
+const AS_DECODED = [(v, full) => v * full, (v, full) => ((v < 0 ? v * 32768 : v * 32767) * full) / 32768];
+const whole = (x) => Math.abs(x - Math.round(x)) < 1e-3;
+
+// A FLAC file of the game's as the samples its WAVE file gives: decoded at
+// its own rate (no resampling), back to its integers, then as the WAVE.
+async function flacSamples(bytes) {
+  const info = flacInfo(bytes);
+  if (!info || info.channels !== 1 || (info.bits !== 8 && info.bits !== 16)) throw new Error('not a mono 8- or 16-bit FLAC file');
+  const decoded = await new OfflineAudioContext(1, 1, info.rate).decodeAudioData(bytes.slice().buffer);
+  if (decoded.sampleRate !== info.rate || decoded.numberOfChannels !== 1) throw new Error('decoded at another rate');
+  const data = decoded.getChannelData(0);
+  const full = 2 ** (info.bits - 1);
+  const read = AS_DECODED.find((f) => data.every((v) => whole(f(v, full))));
+  if (!read) throw new Error('not decoded sample for sample');
+  return atOutputRate(data.length, info.rate, (i) => Math.round(read(data[i], full)) / full);
+}
+
+// The site's waves by file name: a promise of their samples each, and the
+// samples of those that came.
+const siteWaves = new Map();
+const siteSamples = new Map();
+
+// Fetches and decodes the site's waves (their name and a fetch of each):
+// called once the first picture shows. A wave the program asked to loop
+// before it came starts when it comes.
+export function loadWaves(names, fetchBytes) {
+  if (!audio) return Promise.resolve();
+  const came = (name, samples) => {
+    siteSamples.set(name, samples);
+    if (!wanted || wanted.name !== name) return;
+    const { entry, loop } = wanted;
+    wanted = null;
+    entry.samples = samples;
+    voice.play(entry, loop);
   };
-  entry.source.start();
+  for (const name of names)
+    if (!siteWaves.has(name))
+      siteWaves.set(name, fetchBytes(name).then(flacSamples).then((samples) => (came(name, samples), samples)));
+  return Promise.all(names.map((name) => siteWaves.get(name).catch((e) => console.warn(`sound not loaded: ${name} (${e.message})`))));
 }
+
+// ---- playing ----------------------------------------------------------------
+
+const starts = []; // { asked: context seconds, at: context seconds } of sounds started with the context running
+function started(askedAt, at) {
+  if (askedAt === null) return;
+  starts.push({ asked: askedAt, at });
+  if (starts.length > KEPT_STARTS) starts.shift();
+}
+// The context's time when a sound is asked for, where it is running.
+const askedAt = () => (audio.state === 'running' && asked === 'running' ? audio.currentTime : null);
+
+// The mixer on the audio thread: every wave is sent to it once.
+function mixerVoice(node) {
+  let seq = 0;
+  const sent = new Set();
+  const asks = new Map(); // seq -> context time asked
+  node.port.onmessage = ({ data }) => {
+    if (data.seq !== seq) return; // a later message is on its way
+    if (data.started !== undefined) started(asks.get(data.seq) ?? null, data.started / RATE);
+    if (data.silent) soundEnded();
+  };
+  return {
+    play(entry, loop) {
+      if (!sent.has(entry)) {
+        node.port.postMessage({ wave: entry.id, samples: entry.samples });
+        sent.add(entry);
+      }
+      asks.clear();
+      asks.set(++seq, askedAt());
+      node.port.postMessage({ seq, play: entry.id, loop });
+      soundStarts();
+    },
+    stop() {
+      node.port.postMessage({ seq: ++seq, stop: true });
+    },
+  };
+}
+
+// Buffer sources, where there is no mixer.
+function sourceVoice() {
+  let playing = null; // { source, gain }
+  let live = 0;
+  const frameTime = (t) => Math.ceil(t * RATE) / RATE;
+  const cut = (t) => {
+    if (!playing) return;
+    playing.gain.gain.setValueAtTime(1, t);
+    playing.gain.gain.linearRampToValueAtTime(0, t + FADE_SECONDS);
+    playing.source.stop(t + FADE_SECONDS);
+    playing = null;
+  };
+  return {
+    play(entry, loop) {
+      const asking = askedAt();
+      const t = frameTime(audio.currentTime + (audio.baseLatency || 0) + LEAD_SECONDS);
+      cut(t);
+      if (!entry.buffer) {
+        entry.buffer = audio.createBuffer(1, entry.samples.length, RATE);
+        entry.buffer.copyToChannel(entry.samples, 0);
+      }
+      const source = audio.createBufferSource();
+      source.buffer = entry.buffer;
+      source.loop = !!loop;
+      const gain = audio.createGain();
+      source.connect(gain).connect(output);
+      source.onended = () => {
+        if (playing && playing.source === source) playing = null;
+        if (--live === 0) soundEnded();
+      };
+      ++live;
+      source.start(t);
+      playing = { source, gain };
+      started(asking, t);
+      soundStarts();
+    },
+    stop() {
+      cut(frameTime(audio.currentTime + (audio.baseLatency || 0) + LEAD_SECONDS));
+    },
+  };
+}
+
+// Until the mixer is there, its calls wait in order.
+let voice = null;
+if (audio) {
+  const early = [];
+  voice = { play: (...a) => early.push(['play', a]), stop: () => early.push(['stop', []]) };
+  const ready = (v) => {
+    voice = v;
+    for (const [call, a] of early) voice[call](...a);
+  };
+  if (audio.audioWorklet && typeof AudioWorkletNode === 'function')
+    audio.audioWorklet
+      .addModule(new URL('mixer.js', import.meta.url))
+      .then(() => {
+        const node = new AudioWorkletNode(audio, 'velmora-mixer', { numberOfInputs: 0, outputChannelCount: [1] });
+        node.connect(output);
+        ready(mixerVoice(node));
+      })
+      .catch((e) => {
+        console.warn(`sound mixed by buffer sources: ${e.message}`);
+        ready(sourceVoice());
+      });
+  else ready(sourceVoice());
+}
+
+// The program's waves in memory by where they are: { id, samples } (a wave
+// of the site's has its samples once they came), or null where none plays.
+const entries = new Map();
+let wanted = null; // { entry, name, loop }: the looped site wave asked for before it came
 
 // The program's wave of size bytes at ptr in memory (once or looped), or
-// with no wave the sound cut: 1 where it plays, 0 where it cannot.
+// with no wave the sound cut: 1 where it plays (or will once its file has
+// come), 0 where it cannot.
 export function play(memory, ptr, size, loop) {
   if (!audio) return 0;
+  wanted = null;
   if (!ptr) {
-    cut();
+    voice.stop();
     return 1;
   }
-  let buffer = buffers.get(ptr);
-  if (buffer === undefined) {
-    buffer = decodeWave(new Uint8Array(memory.buffer, ptr, size).slice());
-    buffers.set(ptr, buffer);
+  let entry = entries.get(ptr);
+  if (entry === undefined) {
+    const chunks = waveChunks(new Uint8Array(memory.buffer, ptr, size).slice());
+    if (chunks.file && !chunks.data) entry = { id: chunks.file, name: chunks.file, samples: null };
+    else {
+      const samples = waveSamples(chunks);
+      entry = samples ? { id: `wave@${ptr}`, samples } : null;
+    }
+    entries.set(ptr, entry);
   }
-  if (!buffer) return 0;
-  cut();
-  const source = audio.createBufferSource();
-  source.buffer = buffer;
-  source.loop = !!loop;
-  const gain = audio.createGain();
-  source.connect(gain).connect(output);
-  playing = { source, gain };
-  if (fading) waiting = playing;
-  else begin(playing);
-  soundStarts();
+  if (!entry) return 0;
+  if (!entry.samples && entry.name) entry.samples = siteSamples.get(entry.name) ?? null;
+  if (!entry.samples) {
+    // A wave of the site not there yet: the sound asked for before is cut
+    // all the same, and a tune starts once its file comes.
+    voice.stop();
+    const coming = siteWaves.get(entry.name);
+    if (!coming) return 0;
+    if (loop) wanted = { entry, name: entry.name, loop };
+    return 1;
+  }
+  voice.play(entry, loop);
   return 1;
 }
 
 // The program has ended: its sound with it.
 export function stopSound() {
-  if (playing) cut();
+  wanted = null;
+  if (voice) voice.stop();
 }
+
+if (audio)
+  velmora.audio = {
+    context: audio,
+    output,
+    starts,
+    // The site's waves the page fetches, and each as it plays it (for the tests).
+    names: () => Array.from(siteWaves.keys()),
+    wave: (name) => siteWaves.get(name) ?? null,
+  };

@@ -2,12 +2,12 @@
 // files into the module's file system, runs the game, and gives its driver
 // the clock, the waits, the canvas, pointer and key input, one sound at a
 // time and new tabs (each in a module of its own, imported here).
-import { velmora } from './signals.js';
+import { firstPicture, velmora } from './signals.js';
 import { canvas, placeCanvas } from './layout.js';
 import { ended, fail } from './messages.js';
 import './input.js';
-import { soundStateChanged, stopSound } from './sound.js';
-import { makeFileTree } from './files.js';
+import { loadWaves, soundStateChanged, stopSound } from './sound.js';
+import { fetchBytes, makeFileTree } from './files.js';
 import { offerEachLastMatch } from './replay.js';
 import { loadProgram } from './loader.js';
 import { attach, makeProgram, run } from './program.js';
@@ -34,6 +34,8 @@ async function instantiate() {
     return null;
   }
   attach(program, instance);
+  // The sound follows the first picture, which does not wait for it.
+  firstPicture.then(() => loadWaves(loaded.waves, fetchBytes));
   return program;
 }
 
