@@ -176,7 +176,9 @@ test('the data folder is written, replaced whole, kept, and read back on the nex
   assert.equal(m.write(fd, 'VRP', '-match'), 9);
   assert.equal(m.seek(fd, 3, 0), 3);
   assert.equal(m.write(fd, '+'), 1, 'a write at the position overwrites');
+  assert.equal(m.wasi.fd_sync(fd), ERRNO.SUCCESS);
   assert.equal(m.wasi.fd_close(fd), ERRNO.SUCCESS);
+  assert.equal(m.wasi.fd_sync(fd), ERRNO.BADF, 'a closed file is not synced');
   assert.equal(m.rename('/data/Velmora/last-match.vrp.new', '/data/Velmora/last-match.vrp'), ERRNO.SUCCESS);
   assert.deepEqual([...Array(storage.length).keys()].map(storage.key), ['velmora:data/Velmora/last-match.vrp']);
 

@@ -242,6 +242,9 @@ function fileCalls(cx) {
       return ERRNO.SUCCESS;
     },
     fd_write: (fd, iovs, count, out) => fdWrite(cx, fd, iovs, count, out),
+    // The files live in memory and are kept whole at close: a sync only
+    // checks that the descriptor is an open file.
+    fd_sync: (fd) => (cx.open.has(fd) ? ERRNO.SUCCESS : ERRNO.BADF),
   };
 }
 
