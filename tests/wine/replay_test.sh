@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The Windows program plays the match it recorded: straight into the match,
-# to the frames, trace and last picture the recording wrote, then the menu;
-# EXIT ends it.
+# The Windows program plays the match it recorded, given as the one argument
+# as a file opened from the desktop is (its name with a space and letters of
+# no one code page): straight into the match, to the frames, trace and last
+# picture the recording wrote, then the menu; EXIT ends it.
 #   replay_test.sh EXE REPLAY EXPECTED-TRACE
 set -u
 . "$(dirname "$0")/lib.sh"
 MENU_TITLE="ゲームメニュー"
 out=$(mktemp -d)
-start_in "$(dirname "$1")" "$(basename "$1")" --replay "$(winepath -w "$2")" --trace "$(winepath -w "$out/trace.txt")"
+replay="$out/Zoë's match ヴェルモラ.vrp"
+cp "$2" "$replay"
+start_in "$(dirname "$1")" "$(basename "$1")" --trace "$(winepath -w "$out/trace.txt")" "$(winepath -w "$replay")"
 wait_window "$VELMORA_TITLE" 30 >/dev/null || fail "no main window"
 for _ in $(seq 1 1800); do
   [ -s "$out/trace.txt" ] && break
