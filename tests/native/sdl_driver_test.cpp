@@ -466,28 +466,42 @@ TEST(SdlSound, ACutSoundFadesOutInAFewMillisecondsAndTheNextStartsWhole) {
 }
 
 // SDL's audio thread wakes for every buffer, also while its device is paused:
-// a device with nothing to play is closed while the program waits for input,
-// and the next sound opens it again. SDL's disk driver, whose file each
-// opening would start again, stays open.
-TEST(SdlSound, ASilentDeviceClosesUntilTheNextSoundExceptOneWritingAFile) {
+// a device that has played only silence for a while is closed, and the next
+// sound opens it again; a rest shorter than that keeps it, as opening one on
+// a sound server costs tens of milliseconds. SDL's disk driver, whose file
+// each opening would start again, stays open.
+TEST(SdlSound, ADeviceClosesAfterAWhileOfSilenceExceptOneWritingAFile) {
+    using host::sdl::Sound;
     const std::string file = ::testing::TempDir() + "velmora-sound.raw";
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     std::vector<Uint8> samples(2000);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<Uint8>(i % 2 ? 0x40 : 0x10);
     const std::vector<Uint8> wave = Wave(16, 22050, samples);
+    constexpr DWORD T = 100000;  // the clock the driver would pass
     for (const char* driver : {"dummy", "disk"}) {
         SCOPED_TRACE(driver);
         const bool closes = std::strcmp(driver, "dummy") == 0;
         ASSERT_EQ(SDL_AudioInit(driver), 0) << SDL_GetError();
-        host::sdl::Sound sound;
+        Sound sound;
         ASSERT_TRUE(sound.Open());
         ASSERT_TRUE(sound.Play(wave.data(), SND_ASYNC | SND_LOOP));
-        EXPECT_EQ(sound.SuspendIfSilent(), closes) << "to be looked at again while a sound plays";
+        EXPECT_EQ(sound.Idle(T), closes ? Sound::LOOK_WHILE_PLAYING_MS : INFINITE) << "while a sound plays";
         EXPECT_TRUE(sound.DeviceOpen()) << "closed while a sound plays";
         ASSERT_TRUE(sound.Play(nullptr, 0));
-        // The stop fades out on the audio thread within a few milliseconds.
-        for (int i = 0; i < 200 && sound.SuspendIfSilent(); ++i) SDL_Delay(10);
-        EXPECT_EQ(sound.DeviceOpen(), !closes);
+        // The stop fades out on the audio thread within a few milliseconds:
+        // the first look that finds silence is at T.
+        for (int i = 0; i < 200 && sound.Idle(T) == Sound::LOOK_WHILE_PLAYING_MS; ++i) SDL_Delay(10);
+        const DWORD rest = Sound::SILENCE_BEFORE_CLOSE_MS;
+        EXPECT_EQ(sound.Idle(T + rest - 1), closes ? 1 : INFINITE) << "a rest shorter than the while";
+        EXPECT_TRUE(sound.DeviceOpen()) << "closed at a short rest";
+        // A sound in the rest starts it again.
+        ASSERT_TRUE(sound.Play(wave.data(), SND_ASYNC));
+        sound.Idle(T + rest - 1);
+        for (int i = 0; i < 200 && sound.Idle(T + rest) == Sound::LOOK_WHILE_PLAYING_MS; ++i) SDL_Delay(10);
+        EXPECT_EQ(sound.Idle(T + 2 * rest - 1), closes ? 1 : INFINITE) << "the rest counts from the last sound";
+        EXPECT_TRUE(sound.DeviceOpen());
+        EXPECT_EQ(sound.Idle(T + 2 * rest), INFINITE);
+        EXPECT_EQ(sound.DeviceOpen(), !closes) << "after the whole while of silence";
         EXPECT_TRUE(sound.IsOpen()) << "the program still has a sound device";
         EXPECT_TRUE(sound.Play(nullptr, 0));
         EXPECT_EQ(sound.DeviceOpen(), !closes) << "a stop opens nothing";

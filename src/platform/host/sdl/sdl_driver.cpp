@@ -87,19 +87,25 @@ DWORD Driver::Now() { return SDL_GetTicks(); }
 // SDL cannot wait for some events only, and a pointer reporting a thousand
 // times a second would wake the program as often: a timed wait that does not
 // ask for mouse moves sleeps to its end, and the core then reads all that
-// came, its moves merged into one.
+// came, its moves merged into one. Every wait looks at the sound device,
+// which closes after a while of silence; one with no time limit wakes to
+// look while the device is open.
 void Driver::Block(DWORD ms, Wake wake) {
     if (wake == Wake::NEVER || (ms != INFINITE && wake == Wake::ON_INPUT_BUT_MOVES)) {
+        m_sound.Idle(Now());
         SDL_Delay(ms);
         return;
     }
+    const DWORD start = Now();
     for (;;) {
-        // An endless wait closes a silent sound device; while a sound still
-        // plays it looks again every tenth of a second.
-        const bool playing = ms == INFINITE && m_sound.SuspendIfSilent();
-        const int wait = playing ? 100 : ms == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(ms, 0x7FFFFFFF));
+        const DWORD look = m_sound.Idle(Now());
+        const DWORD passed = Now() - start;
+        const DWORD left = ms == INFINITE ? INFINITE : ms - std::min(ms, passed);
+        const DWORD wait = std::min(look, left);
         // With no event asked for, the one that came stays queued for TakeEvents.
-        if (SDL_WaitEventTimeout(nullptr, wait) || !playing) return;
+        if (SDL_WaitEventTimeout(nullptr, wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF))))
+            return;
+        if (wait == left) return;
     }
 }
 

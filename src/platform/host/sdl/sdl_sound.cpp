@@ -124,15 +124,25 @@ bool Sound::OpenDevice() {
     return true;
 }
 
-bool Sound::SuspendIfSilent() {
-    if (m_device == 0 || m_keepOpen) return false;
+DWORD Sound::Idle(DWORD now) {
+    if (m_device == 0 || m_keepOpen) return INFINITE;
     SDL_LockAudioDevice(m_device);
     const bool silent = m_voice.Silent();
     SDL_UnlockAudioDevice(m_device);
-    if (!silent) return true;
+    if (!silent) {
+        m_silent = false;
+        return LOOK_WHILE_PLAYING_MS;
+    }
+    if (!m_silent) {
+        m_silent = true;
+        m_silentSince = now;
+    }
+    const DWORD quiet = now - m_silentSince;
+    if (quiet < SILENCE_BEFORE_CLOSE_MS) return SILENCE_BEFORE_CLOSE_MS - quiet;
     SDL_CloseAudioDevice(m_device);
     m_device = 0;
-    return false;
+    m_silent = false;
+    return INFINITE;
 }
 
 void Sound::Close() {
@@ -185,6 +195,7 @@ BOOL Sound::Play(const void* wave, DWORD flags) {
         if (!OpenDevice()) return FALSE;
     }
     const Converted* next = wave ? Find(wave) : nullptr;
+    if (next) m_silent = false;
     SDL_LockAudioDevice(m_device);
     if (next)
         m_voice.Start(reinterpret_cast<const Sint16*>(next->samples), next->length / 2, (flags & SND_LOOP) != 0);

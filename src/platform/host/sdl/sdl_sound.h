@@ -39,6 +39,9 @@ private:
 
 class Sound {
 public:
+    static constexpr DWORD SILENCE_BEFORE_CLOSE_MS = 2000;
+    static constexpr DWORD LOOK_WHILE_PLAYING_MS = 100;
+
     // Called once at start-up: false when no audio device opens (silent play).
     bool Open();
     // Called once at exit, after the last sound call.
@@ -48,11 +51,13 @@ public:
     // Called by PlaySoundA: a WAVE image in memory, or null to stop. A
     // suspended device is opened again first.
     BOOL Play(const void* wave, DWORD flags);
-    // Called while the program waits for input with no time limit: a device
-    // that only plays silence is closed until the next sound, as SDL's audio
-    // thread wakes for every buffer even while the device is paused. True
-    // while a sound still plays on it, to be looked at again later.
-    bool SuspendIfSilent();
+    // Called as the program waits, with the clock: a device that has played
+    // only silence for SILENCE_BEFORE_CLOSE_MS is closed until the next sound,
+    // as SDL's audio thread wakes for every buffer even while the device is
+    // paused, and opening one costs tens of milliseconds on a sound server
+    // (some outputs click): not at every rest. Returns in how many ms to look
+    // again, INFINITE when nothing is left to close.
+    DWORD Idle(DWORD now);
     // The device is open now (not suspended).
     bool DeviceOpen() const { return m_device != 0; }
     const SDL_AudioSpec& Format() const { return m_format; }
@@ -75,6 +80,8 @@ private:
     // SDL's disk driver writes what it plays to a file, which every opening
     // starts again: it stays open.
     bool m_keepOpen = false;
+    bool m_silent = false;  // the device has played silence since m_silentSince
+    DWORD m_silentSince = 0;
     SDL_AudioSpec m_format = {};
     Converted m_cache[CACHE_SIZE];
     Voice m_voice;  // changed only with the device locked
