@@ -294,6 +294,42 @@ TEST_F(WindowRules, TheCursorLeavingTheProgramEndsTheTrackedWindowsHoverOnce) {
     EXPECT_EQ(posted[0].hwnd, m_main);
 }
 
+// A driver reports the pointer wherever it is, also outside the picture: the
+// cursor goes there, as GetCursorPos tells the game, and no window is told
+// of a move it is not under, unless a button held in it keeps the mouse.
+TEST_F(WindowRules, APointOutsideThePictureMovesTheCursorThere) {
+    POINT origin = {0, 0};
+    ClientToScreen(m_main, &origin);
+    struct Case {
+        const char* name;
+        POINT at;
+        bool held;
+    } const cases[] = {
+        {"past the bottom right", {220, 170}, false},
+        {"above and left", {-30, -4}, false},
+        {"with the button held in the main window", {230, 160}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.held) host::InjectMouse({20, 30}, WM_LBUTTONDOWN);
+        Drain();
+        host::InjectMouse(c.at, WM_MOUSEMOVE);
+        POINT cursor;
+        ASSERT_TRUE(GetCursorPos(&cursor));
+        EXPECT_EQ(cursor.x, origin.x + c.at.x);
+        EXPECT_EQ(cursor.y, origin.y + c.at.y);
+        const std::vector<MSG> posted = Drain();
+        if (!c.held) {
+            EXPECT_TRUE(posted.empty());
+            continue;
+        }
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].hwnd, m_main);
+        EXPECT_EQ(posted[0].lParam, MAKELPARAM(c.at.x, c.at.y));
+        host::InjectMouse(c.at, WM_LBUTTONUP);
+    }
+}
+
 // Fills a window's client area with one colour through a blit, as the game draws.
 void Fill(HWND window, uint32_t rgb) {
     RECT r;

@@ -3,6 +3,7 @@
 #include "sdl_driver.h"
 
 #include "keys.h"
+#include "x11_moves.h"
 
 namespace host::sdl {
 
@@ -16,6 +17,33 @@ void Driver::TakeEvents() {
         count = MergeMouseMoves(events, count);
         for (int i = 0; i < count; ++i) Handle(events[i]);
     }
+    FollowPointerOutside();
+}
+
+// Outside the window SDL reports no moves, and the last one it gave stops
+// at the window's edge; but the game's target may lie anywhere, as Windows
+// tells a program where its cursor is wherever it is. So while the program
+// has the focus and the pointer is out of the window, its place on the
+// screen is asked at each look at the events (each frame of play) and
+// reported when it moved.
+void Driver::FollowPointerOutside() {
+    if (!m_shown || !m_focused || SDL_GetMouseFocus() == m_window) {
+        m_outside = false;
+        return;
+    }
+    int x, y;
+    if (!PointerOnX11(m_window, &x, &y)) {
+        int wx, wy;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(m_window, &wx, &wy);
+        x -= wx;
+        y -= wy;
+    }
+    if (m_outside && x == m_outsideX && y == m_outsideY) return;
+    m_outside = true;
+    m_outsideX = x;
+    m_outsideY = y;
+    HandleMouse(x, y, WM_MOUSEMOVE);
 }
 
 int MergeMouseMoves(SDL_Event* events, int count) {
@@ -66,9 +94,11 @@ void Driver::HandleWindowEvent(const SDL_WindowEvent& e) {
         InjectMouseLeave();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_focused = false;
         FocusLost();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_focused = true;
         FocusGained();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:

@@ -86,6 +86,7 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMouse(int x, int y, UINT message);
+    void FollowPointerOutside();
     // window.cpp: the window's scale and fullscreen.
     int LargestScale();
     void SetScale(int scale);
@@ -103,6 +104,10 @@ private:
     bool m_fullscreen = false;
     bool m_shown = false;
     bool m_redraw = false;  // the whole window needs drawing whatever the pixels
+    bool m_focused = false;
+    // The pointer was last seen outside the window, at this window point.
+    bool m_outside = false;
+    int m_outsideX = 0, m_outsideY = 0;
 };
 
 }  // namespace host::sdl

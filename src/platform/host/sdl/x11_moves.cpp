@@ -27,4 +27,14 @@ bool TakeCoreMouseMoves(SDL_Window* window) {
     return true;
 }
 
+bool PointerOnX11(SDL_Window* window, int* x, int* y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Window root, child;
+    int rootX, rootY;
+    unsigned int buttons;
+    return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, x, y, &buttons);
+}
+
 }  // namespace host::sdl

@@ -17,4 +17,10 @@ namespace host::sdl {
 // X11 one or the display has no XInput2.
 bool TakeCoreMouseMoves(SDL_Window* window);
 
+// Where the pointer is, relative to the window's top-left corner, in the
+// window's pixels, asked of the X server (SDL's global mouse state is read
+// again only after raw motion, which the window no longer takes). False
+// where the window is not an X11 one or the pointer is on another screen.
+bool PointerOnX11(SDL_Window* window, int* x, int* y);
+
 }  // namespace host::sdl
