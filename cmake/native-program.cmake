@@ -52,6 +52,8 @@ add_dependencies(velmora velmora_data)
 install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_GAMES_DIR})
 install(FILES ${VELMORA_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Replay files are a type of their own, which the desktop entry opens.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/velmora-replay.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 foreach(size 16 32 48 256)
   install(FILES ${CMAKE_SOURCE_DIR}/res/icons/velmora-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
@@ -63,6 +65,10 @@ foreach(file velmora.6 changelog)
     COMMAND gzip -9nf -k ${VELMORA_PACKAGING}/${file}
     DEPENDS ${VELMORA_PACKAGING}/${file} VERBATIM)
 endforeach()
+# What software centres show, with the changelog's releases.
+include(${CMAKE_SOURCE_DIR}/packaging/linux/metainfo.cmake)
+velmora_metainfo(${VELMORA_PACKAGING}/changelog ${VELMORA_PACKAGING}/${VELMORA_APPSTREAM_ID}.metainfo.xml)
+install(FILES ${VELMORA_PACKAGING}/${VELMORA_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 add_custom_target(velmora_packaging ALL DEPENDS ${VELMORA_PACKAGING}/velmora.6.gz ${VELMORA_PACKAGING}/changelog.gz)
 install(FILES ${VELMORA_PACKAGING}/velmora.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${VELMORA_PACKAGING}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/linux/copyright

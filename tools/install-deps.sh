@@ -19,6 +19,10 @@ NATIVE_PACKAGES="cmake ninja-build g++ binutils-mingw-w64-x86-64 pkg-config libs
 # for the dialogs' texts; node and Debian's headless Chromium serve and test it.
 WEB_PACKAGES="$NATIVE_PACKAGES clang-19 lld-19 llvm libclang-rt-19-dev-wasm32 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 wasi-libc binaryen sox nodejs chromium-headless-shell"
 TEST_PACKAGES="$TEST_PACKAGES $WEB_PACKAGES"
+# How a desktop sees the installed program: the replay type, the desktop
+# entry that opens it and the AppStream metadata.
+DESKTOP_PACKAGES="appstream shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl"
+TEST_PACKAGES="$TEST_PACKAGES $DESKTOP_PACKAGES"
 # The page's test in a second browser, where the system has the package
 # (Debian does; elsewhere Firefox may come only as a snap): without it that
 # test is skipped.
