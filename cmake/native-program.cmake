@@ -90,6 +90,11 @@ The window shows the game at a whole-number scale, and in fullscreen.")
 set(CPACK_PACKAGE_CONTACT "Tundrel <velmora@tundrel.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build's package is for the architecture it was built for, by
+# Debian's name (otherwise CPack asks dpkg for the build machine's).
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0, libfontconfig1, libpng16-16, libx11-6, libxi6, libc6, libstdc++6, fonts-ipafont-gothic | fonts-ipafont | fonts-noto-cjk")
 set(CPACK_STRIP_FILES TRUE)

@@ -4,7 +4,7 @@
 #   tools/install-deps.sh          everything (build, Wine, tests, fuzzing)
 #   tools/install-deps.sh play     only what playing under Wine needs
 #   tools/install-deps.sh native   only what building and playing the native program needs
-#   tools/install-deps.sh package  only what making the Windows release packages needs
+#   tools/install-deps.sh package  only what making the release packages needs
 #   tools/install-deps.sh web      only what building and serving the web build needs
 set -euo pipefail
 
@@ -19,10 +19,17 @@ NATIVE_PACKAGES="cmake ninja-build g++ binutils-mingw-w64-x86-64 pkg-config libs
 # for the dialogs' texts; node and Debian's headless Chromium serve and test it.
 WEB_PACKAGES="$NATIVE_PACKAGES clang-19 lld-19 llvm libclang-rt-19-dev-wasm32 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 wasi-libc binaryen sox nodejs chromium-headless-shell"
 TEST_PACKAGES="$TEST_PACKAGES $WEB_PACKAGES"
+# The native program for arm64, cross-built against Debian's arm64 packages
+# installed beside the amd64 ones (dpkg's foreign architecture arm64, added
+# below) and run under qemu-user.
+ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64"
 # How a desktop sees the installed program: the replay type, the desktop
 # entry that opens it and the AppStream metadata.
 DESKTOP_PACKAGES="appstream shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl"
-TEST_PACKAGES="$TEST_PACKAGES $DESKTOP_PACKAGES"
+TEST_PACKAGES="$TEST_PACKAGES $ARM64_PACKAGES $DESKTOP_PACKAGES"
+# The release packages: the Windows ones, and the Debian packages for amd64
+# and arm64 with their checks.
+PACKAGE_PACKAGES="$PACKAGE_PACKAGES $NATIVE_PACKAGES $ARM64_PACKAGES lintian appstream"
 # The page's test in a second browser, where the system has the package
 # (Debian does; elsewhere Firefox may come only as a snap): without it that
 # test is skipped.
@@ -70,6 +77,9 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+case " $missing " in
+  *":arm64 "*) dpkg --print-foreign-architectures | grep -qx arm64 || $SUDO dpkg --add-architecture arm64 ;;
+esac
 # Another install on the machine (a second test run) holds the package lock
 # for a while: wait for it rather than fail.
 lock_wait=(-o DPkg::Lock::Timeout=600)

@@ -61,14 +61,22 @@ ninja -C build/win
 run_ctest build/win 1 || status=1
 velmora_wine_stop
 
-echo "== native build for arm64 under qemu-user: the physics and the replays"
-# Without the font backend: there is no SDL_ttf or fontconfig for arm64 here.
+echo "== native build for arm64 under qemu-user: the physics, the replays, the program and its package"
+# Against Debian's arm64 packages, with the font backend: the whole program.
+# Its package needs only the program and its data built.
 cmake -S . -B build/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FONT_BACKEND=none -DVELMORA_NATIVE_PROGRAM=OFF >/dev/null
-ninja -C build/arm64 test_game test_play
-for run in "test_game" "test_play --gtest_filter=Replay.*"; do
-  # shellcheck disable=SC2086
-  if (cd build/arm64/bin && XDG_DATA_HOME="$PWD/../test-data" qemu-aarch64 -L /usr/aarch64-linux-gnu ./$run); then
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FONT_BACKEND=ttf -DVELMORA_NATIVE_PROGRAM=ON \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+ninja -C build/arm64 test_game test_play velmora velmora_packaging
+arm64_checks=(
+  "cd build/arm64/bin && XDG_DATA_HOME=\"$PWD/build/arm64/test-data\" qemu-aarch64 ./test_game"
+  "cd build/arm64/bin && XDG_DATA_HOME=\"$PWD/build/arm64/test-data\" qemu-aarch64 ./test_play '--gtest_filter=Replay.*'"
+  # The first frame of a match against the test build's, and the recorded match.
+  "VELMORA_SHOTS=build/arm64/shots bash tests/native/arm64_test.sh build/arm64/bin/velmora build/native/bin/first-match.png tests/play/replays/wine-match.vrp tests/play/replays/wine-match.trace"
+  "bash tests/native/package_test.sh build/arm64 arm64"
+)
+for run in "${arm64_checks[@]}"; do
+  if (eval "$run"); then
     passed=$((passed + 1))
   else
     echo "arm64: $run FAILED"
