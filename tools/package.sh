@@ -3,7 +3,8 @@
 #   build/package/Velmora-<version>-win64.zip and .exe, the native program's
 #   Debian packages for amd64 and arm64, build/package/velmora_<version>_amd64.deb
 #   and _arm64.deb, and the web site,
-#   build/package/Velmora-<version>-web.zip,
+#   build/package/Velmora-<version>-web.zip (the site's files in Velmora-<version>-web/,
+#   with a read-me on hosting it and the licence),
 # all in Release mode. Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +31,4 @@ ls -l build/package/velmora_*.deb
 # The web build's site folder as a ZIP, for any static web host.
 tools/web-site.sh build/package
 version=$(sed -nE 's/^project\(Velmora VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
-web_zip=$PWD/build/package/Velmora-$version-web.zip
-rm -rf build/package-web/Velmora-web "$web_zip"
-cp -r build/package-web/site build/package-web/Velmora-web
-(cd build/package-web && cmake -E tar cf "$web_zip" --format=zip Velmora-web)
-ls -l "$web_zip"
+ls -l "$(packaging/web/make-zip.sh build/package-web/site "$version" build/package)"
