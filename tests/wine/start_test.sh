@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program started as players start it: by its bare name from a
-# command prompt (cmd /c velmora.exe), and with a file dropped on it (a path
-# argument). Either way the program finds its own folder: START shows round 1's
+# command prompt (cmd /c velmora.exe), and with a path argument in a folder
+# with a space (a file to record the match in: a bare file would be played as
+# a replay). Either way the program finds its own folder: START shows round 1's
 # picture in the rink. Screenshots stay in $VELMORA_SHOTS (./start-wine).
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -41,5 +42,8 @@ play_round_one() {  # name wine-args...
 }
 
 play_round_one bare-name cmd /c velmora.exe
-play_round_one file-argument velmora.exe 'Z:\tmp\dropped folder\save.dat'
+RECORD_DIR=$(mktemp -d)
+trap 'rm -rf "$RECORD_DIR"' EXIT
+mkdir "$RECORD_DIR/dropped folder"
+play_round_one file-argument velmora.exe --record "Z:${RECORD_DIR//\//\\}\\dropped folder\\match.vrp"
 echo "PASS: started by its bare name and with a file argument, the program found its own folder"
