@@ -26,7 +26,9 @@ pids=()
 for ((i = 0; i < jobs; i++)); do
   # The matches shared out as evenly as they go.
   share=$(( matches / jobs + (i < matches % jobs ? 1 : 0) ))
-  (cd "$build/bin" && VELMORA_SOAK_MATCHES=$share VELMORA_SOAK_SEED=$((20261218 + i)) \
+  # Every match keeps its replay as the last one: in a folder of the run's,
+  # not over the user's own last match.
+  (cd "$build/bin" && XDG_DATA_HOME=$logs/data-$i VELMORA_SOAK_MATCHES=$share VELMORA_SOAK_SEED=$((20261218 + i)) \
     ./test_soak --gtest_brief=1 >"$logs/$i.log" 2>&1) &
   pids+=($!)
 done
