@@ -151,9 +151,9 @@ TEST_F(WindowRules, AWindowGoneWhileTheFocusWasAwayIsNotActivated) {
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
-// Destroyed windows are freed as the program takes its next message, and
-// their handles are never given again: a stale handle, or a message posted
-// to a window that is gone, reaches no later window.
+// Destroyed windows (and their system menus) are freed as the program takes
+// its next message, and their handles are never given again: a stale handle,
+// or a message posted to a window that is gone, reaches no later window.
 TEST_F(WindowRules, ADestroyedWindowsHandleNamesNoLaterWindow) {
     std::set<HWND> handles = {m_main, m_button};
     HWND previous = nullptr;
@@ -165,8 +165,11 @@ TEST_F(WindowRules, ADestroyedWindowsHandleNamesNoLaterWindow) {
         EXPECT_TRUE(handles.insert(child).second) << "child " << i;
         // Posted to the window before, taken after it is gone and the next one is made.
         EXPECT_FALSE(previous && IsWindow(previous));
+        HMENU menu = GetSystemMenu(dialog, FALSE);
+        ASSERT_NE(menu, nullptr);
         PostMessageA(dialog, WM_CLOSE, 0, 0);
         DestroyWindow(dialog);
+        EXPECT_FALSE(AppendMenuA(menu, MF_STRING, 1, "gone")) << "its system menu went with it";
         previous = dialog;
         EXPECT_FALSE(IsWindow(dialog));
         EXPECT_FALSE(IsWindow(child));

@@ -264,6 +264,8 @@ BOOL DestroyWindow(HWND hwnd) {
         if (other->owner == w) other->owner = nullptr;
     for (auto& dc : s.dcs)
         if (dc->window == w) dc->window = nullptr;  // a DC not released yet draws nowhere now
+    if (Menu* menu = w->systemMenu)
+        std::erase_if(s.menus, [menu](const std::unique_ptr<Menu>& m) { return m.get() == menu; });
     for (auto it = s.windows.begin(); it != s.windows.end(); ++it) {
         if (it->get() == w) {
             s.destroyedWindows.push_back(std::move(*it));
