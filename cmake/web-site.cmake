@@ -45,7 +45,7 @@ set(VELMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The page and its script's modules: velmora.js is the entry, which imports
 # the others; asyncify.js only where the browser has no JSPI.
 set(VELMORA_SITE_SCRIPTS velmora.js signals.js messages.js layout.js input.js waits.js sound.js files.js wasi.js
-  replay.js loader.js program.js asyncify.js mixer.js)
+  replay.js loader.js program.js asyncify.js mixer.js words.js share.js)
 list(TRANSFORM VELMORA_SITE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/)
 set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html ${VELMORA_SITE_SCRIPTS})
 # binaryen shrinks the module and makes the fallback for browsers that cannot
@@ -120,7 +120,8 @@ if(VELMORA_BUILD_TESTS)
   # Each test file of tests/web/ as NAME=FILE, one browser each; wasi_test.mjs
   # runs the page's system calls and serve_test.mjs the site's server under node alone.
   set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs
-    firefox=firefox_test.mjs asyncify=asyncify_test.mjs wasi=wasi_test.mjs serve=serve_test.mjs)
+    firefox=firefox_test.mjs asyncify=asyncify_test.mjs wasi=wasi_test.mjs serve=serve_test.mjs
+    page=page_test.mjs)
   foreach(entry ${VELMORA_WEB_TESTS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)

@@ -372,6 +372,31 @@ export async function answered(page, action) {
   await assertRunning(page);
 }
 
+// Drops a file on the canvas, as a player drags one from the desktop.
+export async function dropFile(page, name, bytes) {
+  await page.evaluate(
+    (n, data) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], n));
+      const canvas = document.getElementById('screen');
+      for (const type of ['dragover', 'drop'])
+        canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    },
+    name,
+    Buffer.from(bytes).toString('base64'),
+  );
+}
+
+// Runs an action that starts the program again in the page, and waits for
+// the new program's first picture.
+export async function restartedBy(page, action) {
+  const starts = await page.evaluate(() => window.velmora.starts);
+  await action();
+  await page.waitForFunction((s) => (window.velmora.starts > s && window.velmora.frames > 0) || window.velmora.state === 'failed',
+    {}, starts);
+  await assertRunning(page);
+}
+
 // Skips the splashes with taps until the menu shows.
 export async function toMenu(page, pointer) {
   for (let i = 0; i < 100; ++i) {

@@ -8,7 +8,9 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe, it } from 'node:test';
-import { SITE, START_BUTTON, answered, nextFrames, openPage, pointers, servedToBrowser, toMenu } from './lib.mjs';
+import {
+  SITE, START_BUTTON, answered, dropFile, nextFrames, openPage, pointers, restartedBy, servedToBrowser, toMenu,
+} from './lib.mjs';
 
 const SOURCE = new URL('../..', import.meta.url).pathname;
 const FIXTURE = join(SOURCE, 'tests/play/replays/wine-match.vrp');
@@ -35,25 +37,6 @@ async function offeredReplay(page) {
     return btoa(text);
   });
   return base64 === null ? null : Buffer.from(base64, 'base64');
-}
-
-// Drops a file on the canvas, as a player drags one from the desktop, and
-// waits for the page that loads with it to show its first picture.
-async function drop(page, name, bytes) {
-  const loaded = page.waitForNavigation();
-  await page.evaluate(
-    (n, data) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], n));
-      const canvas = document.getElementById('screen');
-      for (const type of ['dragover', 'drop'])
-        canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    },
-    name,
-    Buffer.from(bytes).toString('base64'),
-  );
-  await loaded;
-  await page.waitForFunction(() => window.velmora && (window.velmora.frames > 0 || window.velmora.state === 'failed'));
 }
 
 // A scratch copy of the site with the recordings among its files.
@@ -125,7 +108,10 @@ describe('replays', () => {
       assert.equal(`picture ${hex(32)}`, picture);
       assert.deepEqual(await offeredReplay(page), bytes, 'the page offers another file to save');
 
-      await drop(page, 'last-match.vrp', bytes);
+      // Over the game running (in its menu), the page asks first.
+      await dropFile(page, 'last-match.vrp', bytes);
+      const question = await page.waitForSelector('#message.question button');
+      await restartedBy(page, () => question.click());
       assert.equal(await matchTrace(page), recorded);
       // Played back, the match is still the last one kept, and offered after the page loaded again.
       assert.deepEqual(await offeredReplay(page), bytes);

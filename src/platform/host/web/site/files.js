@@ -16,33 +16,64 @@ export function toBase64(bytes) {
 }
 export const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
+// A file of the site's; what fails names the file, and the answer's status
+// where the server gave one (else the connection failed).
+export class FetchError extends Error {
+  constructor(file, status, why) {
+    super(`${file}: ${why}`);
+    this.file = file;
+    this.status = status;
+    this.why = why;
+  }
+}
 export async function fetchBytes(name) {
-  const response = await fetch(name);
-  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-  return new Uint8Array(await response.arrayBuffer());
+  let response;
+  try {
+    response = await fetch(name);
+    if (response.ok) return new Uint8Array(await response.arrayBuffer());
+  } catch (e) {
+    throw new FetchError(String(name), 0, e.message);
+  }
+  throw new FetchError(String(name), response.status, `${response.status} ${response.statusText}`.trim());
+}
+
+// The storage getStorage() gives, or null where the browser gives none: a
+// browser with site data turned off may give null, or throw on the read.
+function storageOf(getStorage) {
+  try {
+    return getStorage() || null;
+  } catch {
+    return null;
+  }
 }
 
 // The file tree the module sees, kept in the storage getStorage() gives
 // (local storage on the page; a getter, since reading it may throw).
-// onKept(path) is told of each file of the data folder that changed.
+// onKept(path) is told of each file of the data folder that changed, and
+// notKept(path, error) of each that the storage refused: what it kept
+// before stays, and the file itself lives on in the page.
 export function makeFileTree(getStorage) {
   const tree = {
     files: new Map(), // path -> Uint8Array
     folders: new Set(['', '.', 'site', 'replay']),
     onKept: null,
-    // A file of the data folder as it is now goes to the storage, or leaves
-    // it; a full or refused storage only costs the kept copy.
+    notKept: null,
+    hasStorage: () => storageOf(getStorage) !== null,
+    // A file of the data folder as it is now goes to the storage, or leaves it.
     keep(p) {
       if (!kept(p)) return;
       if (tree.onKept) tree.onKept(p);
+      const storage = storageOf(getStorage);
+      if (!storage) return;
       try {
-        if (tree.files.has(p)) getStorage().setItem(KEPT + p, toBase64(tree.files.get(p)));
-        else getStorage().removeItem(KEPT + p);
+        if (tree.files.has(p)) storage.setItem(KEPT + p, toBase64(tree.files.get(p)));
+        else storage.removeItem(KEPT + p);
       } catch (e) {
         console.warn(`not kept in local storage: ${p} (${e.message})`);
+        if (tree.notKept) tree.notKept(p, e);
       }
     },
-    restoreKept: () => restoreKept(tree, getStorage),
+    restoreKept: () => restoreKept(tree, storageOf(getStorage)),
     readText(p) {
       const data = tree.files.get(p);
       return data ? new TextDecoder().decode(data) : null;
@@ -51,23 +82,25 @@ export function makeFileTree(getStorage) {
   return tree;
 }
 
-// The data folder's files as the storage kept them, with their folders.
-function restoreKept(tree, getStorage) {
-  let storage;
+// The data folder's files as the storage kept them, with their folders; a
+// storage that cannot be read is as an empty one.
+function restoreKept(tree, storage) {
+  if (!storage) return;
   try {
-    storage = getStorage();
-  } catch {
-    return;
-  }
-  for (let i = 0; i < storage.length; ++i) {
-    const key = storage.key(i);
-    if (!key.startsWith(KEPT + DATA + '/')) continue;
-    const p = key.slice(KEPT.length);
-    try {
-      tree.files.set(p, fromBase64(storage.getItem(key)));
-    } catch {
-      continue;
+    for (let i = 0; i < storage.length; ++i) {
+      const key = storage.key(i);
+      if (!key || !key.startsWith(KEPT + DATA + '/')) continue;
+      const p = key.slice(KEPT.length);
+      let data;
+      try {
+        data = fromBase64(storage.getItem(key));
+      } catch {
+        continue;
+      }
+      tree.files.set(p, data);
+      for (let f = parentOf(p); f && !tree.folders.has(f); f = parentOf(f)) tree.folders.add(f);
     }
-    for (let f = parentOf(p); f && !tree.folders.has(f); f = parentOf(f)) tree.folders.add(f);
+  } catch (e) {
+    console.warn(`local storage not read: ${e.message}`);
   }
 }

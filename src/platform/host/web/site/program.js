@@ -8,6 +8,7 @@ import { hasSound, play } from './sound.js';
 import { nextEvent, wait } from './waits.js';
 import { DATA } from './files.js';
 import { makeWasi } from './wasi.js';
+import { japanese } from './words.js';
 
 // Opaque and outside the page's own painting: each picture goes to the
 // screen without a commit of the page's layers (half the browser's work for
@@ -60,7 +61,11 @@ function envImports(program, suspension) {
     },
     velmora_open(ptr, len) {
       const name = textAt(program.memory, ptr, len);
-      return window.open(encodeURIComponent(name), '_blank') ? 1 : 0;
+      // Without a way back to this page: a page opened with one could
+      // navigate it. (The browser then gives no window to tell whether it
+      // opened; one it blocks, it says so itself.)
+      window.open(encodeURIComponent(name), '_blank', 'noopener');
+      return 1;
     },
   };
 }
@@ -96,7 +101,5 @@ export function attach(program, instance) {
 
 // Runs the program in the player's language: its exit status.
 export function run(program) {
-  const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
-  const japanese = /^ja\b/i.test(languages[0]);
   return program.suspension.promising(program.instance.exports.velmora_main)(japanese ? 0x0411 : 0x0409);
 }

@@ -1,20 +1,38 @@
-// Replays: the last match's offered to be saved, a replay file dropped on
-// the page or named in its address played, and the program's arguments.
-import { DATA, fetchBytes, fromBase64, toBase64 } from './files.js';
-import { notice } from './messages.js';
+// Replays: the last match's offered to be saved and shared, a replay file
+// dropped on the page, named in its address or held in a shared link's
+// fragment played, and the program's arguments.
+import { DATA, fetchBytes } from './files.js';
+import { ask, notice } from './messages.js';
+import { placeCanvas } from './layout.js';
+import { matchInAddress, offerShare } from './share.js';
+import { velmora } from './signals.js';
+import { words } from './words.js';
 
 // The last match's replay, to be saved under a name of the player's and
 // dropped on the page again.
-const LAST_MATCH = `${DATA}/Velmora/last-match.vrp`;
+export const LAST_MATCH = `${DATA}/Velmora/last-match.vrp`;
+const MAGIC = 'VLMRPLAY';
 const saveReplay = document.getElementById('save-replay');
+saveReplay.title = words.saveMatchTitle;
+saveReplay.setAttribute('aria-label', words.saveMatch);
 saveReplay.addEventListener('click', (e) => e.currentTarget.blur());
 
-// The link to save the last match, there while the data folder holds one.
+// The page's way to play a replay from its first frame: the program starts
+// again with it (set by the entry).
+let playReplay = null;
+export function setReplayPlayer(play) {
+  playReplay = play;
+}
+
+// The link to save the last match and the button to share it, there while
+// the data folder holds one.
 export function offerLastMatch(tree) {
   const data = tree.files.get(LAST_MATCH);
   if (saveReplay.href.startsWith('blob:')) URL.revokeObjectURL(saveReplay.href);
   saveReplay.hidden = !data;
   saveReplay.href = data ? URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' })) : '#';
+  offerShare(data || null);
+  placeCanvas();
 }
 export function offerEachLastMatch(tree) {
   tree.onKept = (p) => {
@@ -22,9 +40,25 @@ export function offerEachLastMatch(tree) {
   };
 }
 
-// A replay file dropped on the page is played from the start: the page
-// loads again with it, as the desktop programs start with --replay.
-const DROPPED = 'velmora-dropped-replay';
+export const isReplay = (bytes) => bytes.length >= MAGIC.length && String.fromCharCode(...bytes.subarray(0, MAGIC.length)) === MAGIC;
+
+// A replay to play from its first frame: at once where no game runs, else
+// once the player says so.
+export function offerReplay(replay) {
+  if (!playReplay) return;
+  if (velmora.state !== 'running') {
+    playReplay(replay);
+    return;
+  }
+  ask(words.askReplay(replay.name), [
+    { label: words.playReplay, action: () => playReplay(replay) },
+    { label: words.goOn, action: () => {} },
+  ]);
+}
+
+// A file dropped on the page is taken only when it is a replay, which then
+// plays from the start, as the desktop programs start with --replay; any
+// other file is left alone.
 window.addEventListener('dragover', (e) => {
   if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes('Files')) return;
   e.preventDefault();
@@ -34,53 +68,59 @@ window.addEventListener('drop', async (e) => {
   const file = e.dataTransfer && e.dataTransfer.files[0];
   if (!file) return;
   e.preventDefault();
+  let bytes;
   try {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    sessionStorage.setItem(DROPPED, JSON.stringify({ name: file.name, bytes: toBase64(bytes) }));
+    bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
-    notice(`The replay ${file.name} could not be opened (${error.message}).`);
+    notice(words.unreadable(file.name, error.message));
     return;
   }
-  location.reload();
+  if (!isReplay(bytes)) notice(words.notAReplay(file.name));
+  else offerReplay({ name: file.name, bytes });
 });
 
-function droppedReplay() {
+// ?replay=<a file of the site's own folder>, as { name, bytes }: bytes null
+// where it could not be fetched (the program then says it cannot open it);
+// null where the address names no such file, which the player is told.
+async function replayOfTheSite(value) {
+  const folder = new URL('.', location.href);
+  let url;
+  let name;
   try {
-    const dropped = sessionStorage.getItem(DROPPED);
-    if (!dropped) return null;
-    sessionStorage.removeItem(DROPPED);
-    const { name, bytes } = JSON.parse(dropped);
-    return { name, bytes: fromBase64(bytes) };
-  } catch (e) {
-    console.warn(`the dropped replay is lost: ${e.message}`);
+    url = new URL(value, folder);
+    name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf('/') + 1));
+  } catch {
+    notice(words.badReplayAddress(value));
     return null;
   }
-}
-
-async function replayOfTheSite(address) {
-  const url = new URL(address, location.href);
-  const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf('/') + 1)) || 'replay.vrp';
+  if (!name) {
+    notice(words.badReplayAddress(value));
+    return null;
+  }
+  if (url.origin !== folder.origin || !url.pathname.startsWith(folder.pathname) || url.search || url.hash) {
+    notice(words.foreignReplay(value));
+    return null;
+  }
   const replay = { name, bytes: null };
-  if (url.origin !== location.origin) console.warn(`not a file of the site: ${url}`);
-  else {
-    try {
-      replay.bytes = await fetchBytes(url);
-    } catch (e) {
-      console.warn(`the replay could not be loaded: ${e.message}`);
-    }
+  try {
+    replay.bytes = await fetchBytes(url);
+  } catch (e) {
+    console.warn(`the replay could not be loaded: ${e.message}`);
   }
   return replay;
 }
 
-// The program's arguments: a dropped replay, or ?replay=<a file of the
-// site>, goes into "replay/" and is named by --replay; the program itself
-// refuses a bad one and tells why. ?trace makes it write its trace to
-// "trace.txt" at each match's end (for the tests, through velmora.readFile).
-export async function programArguments(tree) {
+// The program's arguments: a replay (the one given, else a shared match in
+// the address's fragment or ?replay=<a file of the site>) goes into
+// "replay/" and is named by --replay; the program itself refuses a bad one
+// and tells why. ?trace makes it write its trace to "trace.txt" at each
+// match's end (for the tests, through velmora.readFile).
+export async function programArguments(tree, given = undefined) {
   const args = ['velmora'];
   const query = new URLSearchParams(location.search);
-  let replay = droppedReplay();
-  if (!replay && query.has('replay')) replay = await replayOfTheSite(query.get('replay'));
+  let replay = given;
+  if (replay === undefined) replay = await matchInAddress();
+  if (replay === undefined && query.has('replay')) replay = await replayOfTheSite(query.get('replay'));
   if (replay) {
     const name = replay.name.replace(/[/\\]/g, '_');
     if (replay.bytes) tree.files.set(`replay/${name}`, replay.bytes);

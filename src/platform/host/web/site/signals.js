@@ -6,7 +6,8 @@ export const pictureShown = () => firstPictureShown();
 
 export const velmora = (window.velmora = {
   state: 'loading',
-  frames: 0, // pictures presented
+  frames: 0, // pictures presented by the program running
+  starts: 0, // programs started in the page: the first, and each again ("Play again", a replay)
   waits: 0, // waits of the program that ended: its frames and its answers to input
   posted: 0, // input events given to the program
   handled: 0, // of those, how many it had answered: taken when it last began to wait with none left, or slept through

@@ -325,10 +325,12 @@ export function play(memory, ptr, size, loop) {
   return 1;
 }
 
-// The program has ended: its sound with it.
+// The program has ended: its sound with it, and the waves it had (in its
+// memory, which the next program does not share).
 export function stopSound() {
   wanted = null;
   if (voice) voice.stop();
+  entries.clear();
 }
 
 if (audio)

@@ -80,3 +80,13 @@ export function wait(ms, wake) {
     else if (ms >= 0) channel.port2.postMessage(0);
   });
 }
+
+// The program is left where it waits, for good (another starts in its
+// place): its wait never ends, and the input queued for it goes with it.
+export function abandonWaits() {
+  waiter = null;
+  velmora.idle = false;
+  clearTimeout(pendingTimer);
+  pendingTimer = 0;
+  events.length = 0;
+}
