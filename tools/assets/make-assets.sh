@@ -26,6 +26,7 @@ fi
 
 python3 "$here/make_pictures.py" "$root"
 python3 "$here/icon_pngs.py" "$root/res/velmora.ico" "$root/res/icons"
+python3 "$here/web_icons.py" "$root"
 python3 "$here/make_sounds.py" "$root"
 
 # What to look at after every change: nothing here is committed.
