@@ -177,6 +177,28 @@ rally_stopped() {
   [ "$n" = 0 ]
 }
 
+# screen_settled SHOT [GEOMETRY]: takes the screen (or its WxH+X+Y) as SHOT;
+# true when it is the same as the picture the call before took, one poll
+# apart: polled, it waits until nothing moves on the screen any more.
+screen_settled() {
+  local last=$1.last.png same=no
+  [ -f "$1" ] && mv -f "$1" "$last"
+  if [ -n "${2:-}" ]; then
+    import -window root -crop "$2" +repage "$1" 2>/dev/null || return 1
+  else
+    import -window root "$1" 2>/dev/null || return 1
+  fi
+  [ -f "$last" ] && [ "$(pixels_differ "$1" "$last")" = 0 ] && same=yes
+  [ "$same" = yes ] || return 1
+  rm -f "$last"
+}
+
+# wait_settled SECONDS SHOT [GEOMETRY]: screen_settled polled until the deadline.
+wait_settled() {
+  rm -f "$2" "$2.last.png"
+  wait_until "$1" screen_settled "$2" "${3:-}"
+}
+
 # ---- windows and the pointer --------------------------------------------------
 # geometry WINDOW: sets X, Y to a window's client area on the screen and W, H to its size.
 geometry() {
@@ -478,6 +500,7 @@ system_menu_now() {
     grep -oE ' [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ ' | tr -d ' ' | grep -v '^1x1+' | head -n 1
 }
 system_menu() { wait_output 10 system_menu_now; }
+no_system_menu() { [ -z "$(system_menu_now)" ]; }
 
 # literal TEXT: an extended regular expression that matches TEXT itself.
 # shellcheck disable=SC2016 # a sed expression, not the shell's

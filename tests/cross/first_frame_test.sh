@@ -35,14 +35,20 @@ MENU_TITLE="ゲームメニュー"
 # the menu closes: its first click may only give it the mouse. The pointer
 # leaves the button between tries, as a move with --sync to where the pointer
 # already is waits a long while.
-wine_menu_button() {  # menu-window unit-x unit-y
+wine_menu_button() { # menu-window unit-x unit-y
   for _ in 1 2 3; do
     menu_click "$@"
-    sleep 1
-    [ -n "$(find_window "$MENU_TITLE")" ] || return 0
+    wait_until 2 menu_gone "$MENU_TITLE" && return 0
     xdotool mousemove 0 0
   done
   return 1
+}
+
+# wine_frame_shows: the client area, taken as wine.png, shows a match waiting
+# for its START, and is the same as when looked at the time before.
+wine_frame_shows() {
+  screen_settled "$SHOTS/wine.png" "600x440+$CX+$CY" &&
+    shows_named "$SHOTS/wine.png" "$BANNER_X" "$BANNER_Y" "$FRAME_ROUND_1"
 }
 
 # The Windows program: the menu's START, the cursor parked, the client area
@@ -52,33 +58,34 @@ wine_first_frame() {
   local main menu rc
   start_velmora "$EXE"
   main=$(wait_window "$VELMORA_TITLE" 30) || fail "Wine: no main window"
-  for _ in $(seq 1 25); do [ "$(client_size "$main")" = 600x440 ] && break; sleep 0.2; done
-  [ "$(client_size "$main")" = 600x440 ] || fail "Wine: client area is $(client_size "$main") (not 96 DPI?)"
+  wait_until 10 has_size "$main" 600x440 || fail "Wine: client area is $(client_size "$main") (not 96 DPI?)"
   menu=$(reach_menu_titled "$MENU_TITLE") || fail "Wine: no menu"
-  wine_menu_button "$menu" 277 112 || fail "Wine: START did not close the menu"
+  wine_menu_button "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "Wine: START did not close the menu"
   client_origin "$main"
   xdotool mousemove --sync $((CX + PARK_X)) $((CY + PARK_Y))
-  sleep 1
-  import -window root -crop "600x440+$CX+$CY" +repage "$SHOTS/wine.png"
-  shows_frame "$SHOTS/wine.png" 320 173 0 128 264 64 || fail "Wine: no ROUND 1 banner: not the first frame of a match"
+  rm -f "$SHOTS/wine.png"
+  wait_until 10 wine_frame_shows || fail "Wine: no ROUND 1 banner: not the first frame of a match"
   menu=$(back_to_menu "$MENU_TITLE") || fail "Wine: Escape did not bring back the menu"
-  wine_menu_button "$menu" 277 132 || fail "Wine: EXIT did not close the menu"
+  wine_menu_button "$menu" "$MENU_EXIT_UX" "$MENU_EXIT_UY" || fail "Wine: EXIT did not close the menu"
   rc=$(wait_exit 15) || fail "Wine: EXIT did not end the program"
   [ "$rc" = 0 ] || fail "Wine: exit code $rc"
 }
 
 # native_scale S: Ctrl+S until the native window ($main) is at scale S (a key
 # pressed as the window first shows may come before the program reads keys),
-# then a moment for a frame at that size; sets WX, WY, WW, WH.
+# then its picture settled at that size; sets WX, WY, WW, WH.
+SCALE_TRIES=0
+scaled_or_key() {
+  window_geometry "$main"
+  [ "${WW}x$WH" = "$((600 * $1))x$((440 * $1))" ] && return 0
+  [ $((SCALE_TRIES++ % 10)) = 0 ] && xdotool key "ctrl+$1"
+  return 1
+}
 native_scale() {
-  local tries
-  for tries in $(seq 1 50); do
-    [ $((tries % 10)) = 1 ] && xdotool key "ctrl+$1"
-    sleep 0.1
-    window_geometry "$main"
-    [ "${WW}x$WH" = "$((600 * $1))x$((440 * $1))" ] && { sleep 0.5; return 0; }
-  done
-  fail "native: window is ${WW}x$WH after Ctrl+$1"
+  SCALE_TRIES=0
+  wait_until 10 scaled_or_key "$1" || fail "native: window is ${WW}x$WH after Ctrl+$1"
+  wait_settled 10 "$SHOTS/native-settling.png" "${WW}x$WH+$WX+$WY" || fail "native: the picture did not settle at scale $1"
+  rm -f "$SHOTS/native-settling.png"
 }
 
 # The native program: the splashes clicked away and the menu's START clicked
@@ -98,25 +105,21 @@ native_first_frames() {
   # at 240, 105, 75 x 15 dialog units of 6 x 12 base units: menu client 360,
   # 158, 113 x 23, below the menu's caption). A match has begun once its ROUND 1
   # banner shows.
-  local started=no
-  for _ in $(seq 1 40); do
+  started_or_click() {
     shot_client "$SHOTS/native-now.png"
-    shows_frame "$SHOTS/native-now.png" 320 173 0 128 264 64 && { started=yes; break; }
+    shows_named "$SHOTS/native-now.png" "$BANNER_X" "$BANNER_Y" "$FRAME_ROUND_1" && return 0
     # Without --sync: the pointer is already there from the last try.
     # shellcheck disable=SC2046
-    xdotool mousemove $(client_point $((MENU_LEFT + 416)) $((MENU_TOP + 169)))
-    sleep 0.1
-    xdotool click 1
-    sleep 0.4
-  done
+    xdotool mousemove $(client_point $((MENU_LEFT + 416)) $((MENU_TOP + 169))) click 1
+    return 1
+  }
+  wait_until 30 started_or_click || fail "native: the menu's START did not begin a match"
   rm -f "$SHOTS/native-now.png"
-  [ "$started" = yes ] || fail "native: the menu's START did not begin a match"
   for s in 1 2 3; do
     native_scale "$s"
     # shellcheck disable=SC2046
     xdotool mousemove --sync $(client_point "$PARK_X" "$PARK_Y" "$s")
-    sleep 0.3
-    import -window root -crop "${WW}x$WH+$WX+$WY" +repage "$SHOTS/native-$s-full.png"
+    wait_settled 10 "$SHOTS/native-$s-full.png" "${WW}x$WH+$WX+$WY" || fail "native: the picture did not settle at scale $s"
     convert "$SHOTS/native-$s-full.png" -sample 600x440 "$SHOTS/native-$s.png"
   done
   rm -f "$SHOTS/native-1-full.png"

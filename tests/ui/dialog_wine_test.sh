@@ -43,31 +43,18 @@ fail() {
   exit 1
 }
 
-now_ms() { date +%s%3N; }
+now_ms() { echo $(($(now_us) / 1000)); }
 
 # The program's top-level X windows, one line each: id, then the rest of xwininfo's line.
 app_windows() { xwininfo -root -children 2>/dev/null | grep -F "(\"$(basename "$EXE")\""; }
 
 # Waits up to $2 seconds for a window line matching the extended regex $1; prints its id.
-wait_app_window() {
-  local deadline=$(($(now_ms) + $2 * 1000)) id
-  while [ "$(now_ms)" -lt "$deadline" ]; do
-    id=$(app_windows | grep -E -- "$1" | awk '{print $1}' | head -n 1)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+app_window_now() { app_windows | grep -E -- "$1" | awk '{print $1}' | head -n 1; }
+wait_app_window() { wait_output "$2" app_window_now "$1"; }
 
 # Waits up to $2 seconds for window $1 to be gone.
-wait_gone() {
-  local deadline=$(($(now_ms) + $2 * 1000))
-  while [ "$(now_ms)" -lt "$deadline" ]; do
-    app_windows | grep -q -- "^ *$1 " || return 0
-    sleep 0.1
-  done
-  return 1
-}
+app_window_gone() { ! app_windows | grep -q -- "^ *$1 "; }
+wait_gone() { wait_until "$2" app_window_gone "$1"; }
 
 # Number of pixels that differ between a region of one picture and one of another:
 #   differ picture-a WxH+X+Y picture-b WxH+X+Y
@@ -86,6 +73,7 @@ ux() { muldiv "$1" "$BX" 4; }
 uy() { muldiv "$1" "$BY" 8; }
 
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # ---- the splash screens -------------------------------------------------------
 (cd "$(dirname "$EXE")" && LANG=$WINE_LANG LC_ALL=$WINE_LANG exec wine "$(basename "$EXE")") </dev/null >/dev/null 2>&1 &
@@ -93,10 +81,17 @@ APP_PID=$!
 
 # A splash is a window without a title, the size of its 376 x 300 picture; its
 # thin border leaves the picture's top-left 374 x 298 pixels inside it.
-check_splash() {  # id picture name
+# The splash shows a moment before it has drawn its picture: it is looked at
+# until it shows it, and checked after.
+splash_drawn() { # id picture name
+  geometry "$1"
+  import -window root "$SHOTS/$3.png"
+  [ "$(differ "$SHOTS/$3.png" "374x298+$((X + 1))+$((Y + 1))" "$2" "374x298+0+0")" = 0 ]
+}
+check_splash() { # id picture name
+  wait_until 10 splash_drawn "$@"
   geometry "$1"
   [ "$W" = 376 ] && [ "$H" = 300 ] || fail "$3 splash is ${W}x$H, not the picture's 376x300"
-  import -window root "$SHOTS/$3.png"
   local d
   d=$(differ "$SHOTS/$3.png" "374x298+$((X + 1))+$((Y + 1))" "$2" "374x298+0+0")
   [ "$d" = 0 ] || fail "$3 splash: $d pixels differ from $(basename "$2")"
@@ -104,7 +99,6 @@ check_splash() {  # id picture name
 }
 
 LOGO=$(wait_app_window '\(has no name\).* 376x300\+' 60) || fail "no logo splash within 60 s"
-sleep 1
 check_splash "$LOGO" "$PICTURES/logo.bmp" logo
 geometry "$LOGO"
 click $((X + W / 2)) $((Y + H / 2))
@@ -113,7 +107,6 @@ wait_gone "$LOGO" 10 || fail "a click did not end the logo splash"
 
 TITLE=$(wait_app_window '\(has no name\).* 376x300\+' 10) || fail "no title splash after the logo"
 TITLE_SHOWN=$(now_ms)
-sleep 1
 check_splash "$TITLE" "$PICTURES/title.bmp" title
 
 # ---- the game menu ------------------------------------------------------------
@@ -122,7 +115,7 @@ MENU_SHOWN=$(now_ms)
 # The click ended only the logo: the title ran its own 4 seconds (less the polling).
 [ $((MENU_SHOWN - TITLE_SHOWN)) -ge 3500 ] || fail "the title splash lasted only $((MENU_SHOWN - TITLE_SHOWN)) ms"
 echo "ok: the title splash lasted $((MENU_SHOWN - TITLE_SHOWN)) ms after the logo was clicked"
-sleep 1.5
+wait_output 15 menu_painted "$(literal "$MENU_TITLE")" >/dev/null || fail "the game menu did not draw its controls"
 MAIN=$(app_windows | grep -F -v "$MENU_TITLE" | grep -E ' 600x440\+' | awk '{print $1}' | head -n 1)
 [ -n "$MAIN" ] || fail "no 600x440 main window"
 import -window root "$SHOTS/menu.png"
@@ -152,8 +145,15 @@ echo "ok: the five portraits are frames 6 to 10 at their controls"
 STRENGTH_UNITS=(15 60 105 150 195)
 radio_region() { echo "$(uy 10)x$(uy 10)+$((DX + $(ux "${STRENGTH_UNITS[$1]}")))+$((DY + $(uy 75)))"; }
 click $((DX + $(ux 195) + $(ux 20))) $((DY + $(uy 80)))
-sleep 0.5
-import -window root "$SHOTS/menu-strongest.png"
+# The mark has moved once both buttons have been drawn again.
+strongest_marked() {
+  local k
+  import -window root "$SHOTS/menu-strongest.png"
+  for k in 2 4; do
+    [ "$(differ "$SHOTS/menu.png" "$(radio_region $k)" "$SHOTS/menu-strongest.png" "$(radio_region $k)")" != 0 ] || return 1
+  done
+}
+wait_until 10 strongest_marked
 for k in 0 2 4; do
   d=$(differ "$SHOTS/menu.png" "$(radio_region $k)" "$SHOTS/menu-strongest.png" "$(radio_region $k)")
   if [ "$k" = 0 ]; then
@@ -167,9 +167,12 @@ echo "ok: the mark moved from 普通 to 最強"
 # START at 240, 105, 75 x 15 units.
 click $((DX + $(ux 277))) $((DY + $(uy 112)))
 wait_gone "$MENU" 10 || fail "START did not close the menu"
-sleep 1.5
-import -window root "$SHOTS/match.png"
 geometry "$MAIN"
+match_portrait_drawn() {
+  import -window root "$SHOTS/match.png"
+  [ "$(differ "$SHOTS/match.png" "64x64+$((X + 332))+$((Y + 5))" "$PICTURES/sprites.bmp" "64x64+320+64")" = 0 ]
+}
+wait_until 10 match_portrait_drawn
 # The side panel shows the opponent's portrait at (332, 5): the strongest is frame 10.
 d=$(differ "$SHOTS/match.png" "64x64+$((X + 332))+$((Y + 5))" "$PICTURES/sprites.bmp" "64x64+320+64")
 [ "$d" = 0 ] || fail "the match's portrait differs from the strongest opponent's in $d pixels"
@@ -178,13 +181,9 @@ echo "ok: START began a match against the strongest opponent"
 # ---- back to the menu and out -------------------------------------------------
 xdotool mousemove --sync $((X + 300)) $((Y + 200)) key Escape
 MENU=$(wait_app_window "\"$MENU_TITLE\"" 10) || fail "Escape during play did not bring back the menu"
-sleep 1
+wait_output 15 menu_painted "$(literal "$MENU_TITLE")" >/dev/null || fail "the game menu did not draw its controls again"
 geometry "$MENU"
 click $((X + $(ux 277))) $((Y + $(uy 132)))
-deadline=$(($(now_ms) + 15000))
-while kill -0 "$APP_PID" 2>/dev/null; do
-  [ "$(now_ms)" -lt "$deadline" ] || fail "EXIT did not end the program"
-  sleep 0.2
-done
+wait_until 15 ended "$APP_PID" || fail "EXIT did not end the program"
 APP_PID=
 echo "ok: EXIT ended the program"

@@ -35,6 +35,8 @@ finish() {
 }
 trap finish EXIT
 
+active() { wine "$POKE" active </dev/null >/dev/null 2>&1; [ $? = 10 ]; }
+
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1 ||
     fail "cannot set LogPixels to $1"
@@ -44,6 +46,16 @@ set_dpi() {
 reach_menu() { reach_menu_titled "$MENU_TITLE" 400 300; }
 menu_button() { menu_button_titled "$MENU_TITLE" "$@"; }
 
+# shot_stopped_at SHOT S: takes the screen as SHOT, true when it shows the
+# START label under the rink at scale S: a match waits for its START.
+shot_stopped_at() {
+  import -window root "$1" &&
+    shows_made "$1" $((CX + LABEL_X * $2)) $((CY + LABEL_Y * $2)) main_picture "$LABEL_X" "$LABEL_Y" "$LABEL_W" "$LABEL_H" "$2"
+}
+# shot_shows_picture SHOT X Y PICTURE: takes the screen as SHOT, true when it
+# shows PICTURE at (X, Y).
+shot_shows_picture() { import -window root "$1" && shows_picture "$@"; }
+
 # One run: the menu, START to a stopped match, its picture; at scale 2 also a
 # running rally with the mallet at the cursor; Escape and EXIT.
 run_at() {  # dpi scale
@@ -52,8 +64,7 @@ run_at() {  # dpi scale
   start_velmora "$EXE"
   main=$(wait_window "$VELMORA_TITLE" 30) || fail "$dpi DPI: no main window"
   # The window shows at its first size a moment before it takes its client size.
-  for _ in $(seq 1 25); do [ "$(client_size "$main")" = "$((600 * s))x$((440 * s))" ] && break; sleep 0.2; done
-  [ "$(client_size "$main")" = "$((600 * s))x$((440 * s))" ] ||
+  wait_until 10 has_size "$main" "$((600 * s))x$((440 * s))" ||
     fail "$dpi DPI: client area is $(client_size "$main"), not $((600 * s)) x $((440 * s))"
   echo "ok: at $dpi DPI the client area is $(client_size "$main")"
   menu=$(reach_menu) || fail "$dpi DPI: no menu"
@@ -61,23 +72,21 @@ run_at() {  # dpi scale
   geometry "$menu"
   MENU_W[$s]=$W
   MX=$X MY=$Y MW=$W MH=$H
-  menu_button "$menu" 277 112 || fail "$dpi DPI: START did not close the menu"
+  menu_button "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "$dpi DPI: START did not close the menu"
   client_origin "$main"
   # The cursor on the rail at the top left, where nothing reacts to it.
   xdotool mousemove --sync $((CX + 4 * s)) $((CY + 4 * s))
-  sleep 1
-  import -window root "$SHOTS/stopped-$dpi.png"
+  wait_until 10 shot_stopped_at "$SHOTS/stopped-$dpi.png" "$s" || fail "$dpi DPI: START did not begin a match"
   convert "$SHOTS/stopped-$dpi.png" -crop "$((600 * s))x$((440 * s))+$CX+$CY" +repage -alpha off \
     "$SHOTS/client-$dpi.png"
   if [ "$s" = 2 ]; then
     # START/PAUSE under the rink, then the cursor at client pixel (283, 711):
     # picture pixel (141, 355), so the mallet's sprite is at (125, 339).
-    pointer_click $((CX + 2 * 170)) $((CY + 2 * 423))
+    pointer_click $((CX + 2 * START_X)) $((CY + 2 * START_Y))
     xdotool mousemove --sync $((CX + 283)) $((CY + 711))
-    sleep 2
-    import -window root "$SHOTS/running-$dpi.png"
-    sprite_frame 32 0 31 31 2 "$SHOTS/mallet-2x.png"
-    shows_picture "$SHOTS/running-$dpi.png" $((CX + 250)) $((CY + 678)) "$SHOTS/mallet-2x.png" ||
+    read -r fx fy fw fh <<<"$FRAME_MALLET"
+    sprite_frame "$fx" "$fy" "$fw" "$fh" 2 "$SHOTS/mallet-2x.png"
+    wait_until 10 shot_shows_picture "$SHOTS/running-$dpi.png" $((CX + 250)) $((CY + 678)) "$SHOTS/mallet-2x.png" ||
       fail "the mallet's sprite is not at picture (125, 339), window (250, 678)"
     echo "ok: the mallet is under the cursor's client pixel / 2"
   fi
@@ -96,8 +105,7 @@ run_at 96 1
 start_sized() {
   start_velmora "$EXE"
   main=$(wait_window "$VELMORA_TITLE" 30) || fail "$2: no main window"
-  for _ in $(seq 1 25); do [ "$(client_size "$main")" = "$1" ] && break; sleep 0.2; done
-  [ "$(client_size "$main")" = "$1" ] || fail "$2: client area is $(client_size "$main"), not $1"
+  wait_until 10 has_size "$main" "$1" || fail "$2: client area is $(client_size "$main"), not $1"
 }
 quit_by_menu() {
   local menu
@@ -110,8 +118,7 @@ wine reg delete "$KEY" /f </dev/null >/dev/null 2>&1
 start_sized 600x440 "nothing stored"
 reach_menu >/dev/null || fail "nothing stored: no menu"
 wine "$POKE" scale2 || fail "cannot choose 2x"
-for _ in $(seq 1 25); do [ "$(client_size "$main")" = 1200x880 ] && break; sleep 0.2; done
-[ "$(client_size "$main")" = 1200x880 ] || fail "2x from the menu gave $(client_size "$main")"
+wait_until 10 has_size "$main" 1200x880 || fail "2x from the menu gave $(client_size "$main")"
 [ "$(stored_scale)" = "REG_DWORD 0x2" ] || fail "2x was stored as '$(stored_scale)'"
 quit_by_menu "2x chosen"
 start_sized 1200x880 "2x stored"
@@ -179,29 +186,34 @@ velmora_display 1024x768x24 || fail "no 1024 x 768 display"
 wineserver -p >/dev/null 2>&1
 start_velmora "$EXE"
 main=$(wait_window "$VELMORA_TITLE" 30) || fail "small screen: no main window"
-for _ in $(seq 1 25); do [ "$(client_size "$main")" = 600x440 ] && break; sleep 0.2; done
-[ "$(client_size "$main")" = 600x440 ] || fail "small screen: client area is $(client_size "$main"), not 600 x 440"
+wait_until 10 has_size "$main" 600x440 || fail "small screen: client area is $(client_size "$main"), not 600 x 440"
 echo "ok: at 192 DPI on a 1024 x 768 screen the client area is 600x440"
 # The splashes lie in the screen's top left corner, the menu too large for it.
 menu=$(reach_menu_titled "$MENU_TITLE" 200 150) || fail "small screen: no menu"
-menu_button "$menu" 277 112 || fail "small screen: START did not close the menu"
+menu_button "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "small screen: START did not close the menu"
 client_origin "$main"
+wait_until 10 rally_stopped || fail "small screen: START did not begin a match"
 # A click on the rail gives the window the keyboard; nothing there reacts to it.
 pointer_click $((CX + 4)) $((CY + 4))
-sleep 0.5
+wait_until 10 active || fail "small screen: a click on the window did not give it the keyboard"
 xdotool key alt+space
 geom=$(system_menu) || fail "small screen: Alt+Space did not open the system menu"
-sleep 0.5
-import -window root "$SHOTS/system-menu-small.png"
-lines=$(menu_lines "$SHOTS/system-menu-small.png" "$geom")
+# popup_drawn: the popup has settled with its lines of text drawn.
+popup_drawn() {
+  screen_settled "$SHOTS/system-menu-small.png" || return 1
+  lines=$(menu_lines "$SHOTS/system-menu-small.png" "$geom")
+  [ "${#lines}" -ge 4 ]
+}
+rm -f "$SHOTS/system-menu-small.png"
+wait_until 10 popup_drawn
 [ "${lines: -4}" = bggg ] ||
   fail "small screen: the system menu's last four lines are ${lines: -4}, not 1x black and 2x..4x grey"
 echo "ok: the system menu offers 1x, with 2x, 3x and 4x grayed"
 # One Escape closes the popup, the next leaves the menu mode Alt+Space began.
 xdotool key Escape
-sleep 0.3
+wait_until 10 no_system_menu || fail "small screen: Escape did not close the system menu"
 xdotool key Escape
-sleep 0.5
+sleep 0.5 # leaving the menu mode shows nothing to wait for
 menu=$(back_to_menu "$MENU_TITLE") || fail "small screen: Escape did not bring back the menu"
 exit_by_menu "$MENU_TITLE" "$menu" "small screen"
 echo "PASS: 96 DPI as always, 192 DPI at 2x, crisp, with the mallet under the cursor; 1x alone on a small screen"

@@ -18,13 +18,15 @@ S=$((SW / 600 < SH / 440 ? SW / 600 : SH / 440))
 OX=$(((SW - 600 * S) / 2)) OY=$(((SH - 440 * S) / 2))
 
 # wait_geometry WINDOW W H X Y: true once the window's client area is W x H at X, Y.
-wait_geometry() {
+placed() {
   local X Y W H
-  for _ in $(seq 1 50); do
-    geometry "$1" && [ "$W" = "$2" ] && [ "$H" = "$3" ] && [ "$X" = "$4" ] && [ "$Y" = "$5" ] && return 0
-    sleep 0.2
-  done
-  echo "the window is ${W}x${H} at $X,$Y" >&2
+  geometry "$1" && [ "$W" = "$2" ] && [ "$H" = "$3" ] && [ "$X" = "$4" ] && [ "$Y" = "$5" ] && return 0
+  echo "${W}x${H} at $X,$Y" >"$SHOTS/placed.txt"
+  return 1
+}
+wait_geometry() {
+  wait_until 10 placed "$@" && return 0
+  echo "the window is $(cat "$SHOTS/placed.txt")" >&2
   return 1
 }
 
@@ -41,29 +43,26 @@ black() {
 
 # shows_start SHOT: true when the START label shows under the rink at the
 # fullscreen picture's place and scale.
-shows_start() { shows_made "$1" $((OX + 105 * S)) $((OY + 411 * S)) main_picture 105 411 128 24 "$S"; }
+shows_start() {
+  shows_made "$1" $((OX + LABEL_X * S)) $((OY + LABEL_Y * S)) main_picture "$LABEL_X" "$LABEL_Y" "$LABEL_W" "$LABEL_H" "$S"
+}
+shot_shows_start() { import -window root "$1" && shows_start "$1"; }
 
 start_velmora "$1"
 main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
 menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
-menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
+menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
 geometry "$main"
-WX=$X WY=$Y WW=$W WH=$H
+WX=$X WY=$Y WW=$W WH=$H CX=$X CY=$Y
+wait_until 10 rally_stopped || fail "START did not begin a match"
 # Without a window manager the keys go to the window under the pointer: it
 # rests on the rink's rail, where nothing reacts to it.
 pointer_to $((WX + 4)) $((WY + 4))
-sleep 1
 
 xdotool key F11
 wait_geometry "$main" "$SW" "$SH" 0 0 || fail "F11 did not make the window cover the ${SW}x${SH} screen"
 # The picture comes with the repaint that follows.
-shown=no
-for _ in $(seq 1 25); do
-  import -window root "$SHOTS/fullscreen.png"
-  shows_start "$SHOTS/fullscreen.png" && { shown=yes; break; }
-  sleep 0.2
-done
-[ "$shown" = yes ] || fail "the picture is not at $OX,$OY at ${S}x"
+wait_until 10 shot_shows_start "$SHOTS/fullscreen.png" || fail "the picture is not at $OX,$OY at ${S}x"
 { black "$SHOTS/fullscreen.png" "$OX" "$SH" 0 0 && black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 0 &&
   black "$SHOTS/fullscreen.png" "$OX" "$SH" $((OX + 600 * S)) 0 &&
   black "$SHOTS/fullscreen.png" "$SW" "$OY" 0 $((OY + 440 * S)); } || fail "not black around the picture"
@@ -71,20 +70,20 @@ echo "ok: F11 covers the ${SW}x${SH} screen, the picture at ${S}x at $OX,$OY, bl
 
 # START at its place in the picture, then the pointer low in the player's half:
 # the mallet's sprite comes to it less 16 or 17 picture pixels.
-pointer_click $((OX + 170 * S)) $((OY + 423 * S))
+pointer_click $((OX + START_X * S)) $((OY + START_Y * S))
 pointer_to $((OX + 250 * S)) $((OY + 300 * S))
-sprite_frame 32 0 31 31 "$S" "$SHOTS/mallet.png"
-found=no
-for _ in $(seq 1 30); do
-  sleep 0.3
+read -r fx fy fw fh <<<"$FRAME_MALLET"
+sprite_frame "$fx" "$fy" "$fw" "$fh" "$S" "$SHOTS/mallet.png"
+mallet_in_fullscreen() {
+  local dx dy
   import -window root "$SHOTS/fullscreen-rally.png"
-  for dx in 16 17; do for dy in 16 17; do
+  for dx in "$MALLET_REACH" $((MALLET_REACH + 1)); do for dy in "$MALLET_REACH" $((MALLET_REACH + 1)); do
     shows_picture "$SHOTS/fullscreen-rally.png" $((OX + (250 - dx) * S)) $((OY + (300 - dy) * S)) "$SHOTS/mallet.png" &&
-      found=yes
+      return 0
   done; done
-  [ "$found" = yes ] && break
-done
-[ "$found" = yes ] || fail "in fullscreen the mallet did not come to the pointer"
+  return 1
+}
+wait_until 10 mallet_in_fullscreen || fail "in fullscreen the mallet did not come to the pointer"
 shows_start "$SHOTS/fullscreen-rally.png" && fail "the click on START in fullscreen did not start the rally"
 echo "ok: in fullscreen a click on START starts the rally and the mallet comes to the pointer"
 

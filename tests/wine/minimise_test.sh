@@ -15,6 +15,7 @@ MINIMISED_SECONDS=6
 
 poke() { wine "$POKE" "$1" </dev/null >/dev/null 2>&1; }
 iconic() { poke iconic; [ $? = 10 ]; }
+not_iconic() { poke iconic; [ $? = 11 ]; }
 
 # Paints the menu's rectangle black in a screenshot, which is then cut to the
 # client area as OUT: the part of the field the menu hid is left out of the
@@ -41,44 +42,50 @@ start_velmora "$1"
 main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
 menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
 client_origin "$main"
-menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
-sleep 1
+menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
+wait_until 10 rally_stopped || fail "START did not begin a match"
 
 # START/PAUSE starts the rally; a stroke up the rink sets the puck moving, and
 # the pointer rests low in the player's half.
-pointer_click $((CX + 170)) $((CY + 423))
+pointer_click $((CX + START_X)) $((CY + START_Y))
 pointer_to $((CX + 160)) $((CY + 400))
-sleep 0.5
+sleep 0.5 # a stroke's pace, not a wait
 pointer_to $((CX + 160)) $((CY + 150))
-sleep 0.3
+sleep 0.3 # a stroke's pace, not a wait
 pointer_to $((CX + 100)) $((CY + 400))
-sleep 0.3
+sleep 0.3 # a stroke's pace, not a wait
 
 # While the system menu is open its own message loop runs instead of the
 # program's, so no frame runs between this screenshot and the minimise.
+# The last frame shown before it: two pictures of the screen alike.
 xdotool key alt+space
 geom=$(system_menu) || fail "Alt+Space did not open the system menu"
-sleep 0.5
-import -window root "$SHOTS/before.png"
+wait_settled 10 "$SHOTS/before.png" || fail "the screen did not settle with the system menu open"
 xdotool key n
-sleep 0.5
-iconic || fail "the system menu's Minimize did not minimise the window"
+wait_until 10 iconic || fail "the system menu's Minimize did not minimise the window"
 echo "ok: minimised through the system menu during a running rally"
 
-# Frames that ran now would bring the mallet to the pointer's new place.
+# Frames that ran now would bring the mallet to the pointer's new place. The
+# time minimised is what the test is about: the computer could score in it.
 pointer_to $((CX + 250)) $((CY + 300))
-sleep "$MINIMISED_SECONDS"
+sleep "$MINIMISED_SECONDS" # the time minimised, not a wait
 iconic || fail "the window did not stay minimised"
 
 # Restored without being activated, with the frames held, the window shows the
 # state the rally was restored with.
 poke hold || fail "could not hold the frames"
 poke restore || fail "could not restore the window"
-sleep 0.7
-iconic && fail "the window was not restored"
-import -window root "$SHOTS/restored.png"
+wait_until 10 not_iconic || fail "the window was not restored"
 masked_client "$SHOTS/before.png" "$geom" "$SHOTS/before-field.png"
-masked_client "$SHOTS/restored.png" "$geom" "$SHOTS/restored-field.png"
+# The window repaints once restored, with the frames held: a picture that
+# differs from the one before may be one it has not finished, so it is
+# looked at until it is the same, and checked after.
+restored_as_before() {
+  import -window root "$SHOTS/restored.png"
+  masked_client "$SHOTS/restored.png" "$geom" "$SHOTS/restored-field.png"
+  [ "$(pixels_differ "$SHOTS/before-field.png" "$SHOTS/restored-field.png")" = 0 ]
+}
+wait_until 10 restored_as_before
 n=$(pixels_differ_in "$SHOTS/before-field.png" "$SHOTS/restored-field.png" 270 440 330 0)
 [ "$n" = 0 ] || fail "the score lamps or the round changed while minimised ($n side panel pixels differ)"
 n=$(pixels_differ_in "$SHOTS/before-field.png" "$SHOTS/restored-field.png" 330 440 0 0)

@@ -21,10 +21,11 @@ menu=$(reach_menu) || fail "no menu"
 client_origin "$main"
 
 # START (240, 105, 75 x 15 units) begins a match, stopped, START label showing.
-menu_button "$menu" 277 112 || fail "START did not close the menu"
+menu_button "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
+wait_until 10 rally_stopped
 import -window root "$SHOTS/stopped.png"
-[ "$(differs_from_screen "$SHOTS/stopped.png" 105 411 128 24)" = 0 ] || fail "the START label does not show"
-shows_frame "$SHOTS/stopped.png" $((CX + 320)) $((CY + 173)) 0 128 264 64 || fail "no ROUND 1 banner"
+[ "$(differs_from_screen "$SHOTS/stopped.png" "$LABEL_X" "$LABEL_Y" "$LABEL_W" "$LABEL_H")" = 0 ] || fail "the START label does not show"
+shows_named "$SHOTS/stopped.png" $((CX + BANNER_X)) $((CY + BANNER_Y)) "$FRAME_ROUND_1" || fail "no ROUND 1 banner"
 echo "ok: a match began, stopped, with the START label and ROUND 1"
 
 # HELP (456, 285, 128 x 32) hands the help page beside the program to the
@@ -34,8 +35,8 @@ rm -f "$RECORD"
 # A click may be taken as the one that gives the window the mouse: again
 # while nothing was recorded (the same page again would do no harm).
 for _ in 1 2 3; do
-  client_click 520 301
-  for _ in $(seq 1 25); do [ -s "$RECORD" ] && break 2; sleep 0.2; done
+  client_click "$HELP_X" "$HELP_Y"
+  wait_until 5 test -s "$RECORD" && break
 done
 page=$(winepath -w "$(cd "$(dirname "$1")" && pwd)/Velmora.html")
 [ "$(cat "$RECORD" 2>/dev/null)" = "$page" ] || fail "HELP opened '$(cat "$RECORD" 2>/dev/null)', not '$page'"
@@ -51,41 +52,36 @@ echo "ok: the frame can be minimised but not maximised or resized"
 
 # START/PAUSE under the rink starts the rally: the PAUSE label shows, and the
 # player's mallet comes to the cursor (its sprite at the cursor less 16).
-client_click 170 423
-xdotool mousemove --sync $((CX + 70)) $((CY + 360))
-sleep 1.5
+client_click "$START_X" "$START_Y"
+mallet_comes_to $((CX + 70)) $((CY + 360)) 5 || fail "the player's mallet is not at the cursor"
 import -window root "$SHOTS/running.png"
-shows_frame "$SHOTS/running.png" $((CX + 105)) $((CY + 411)) 0 32 128 24 || fail "no PAUSE label in a running rally"
-found=no
-for dx in 53 54; do for dy in 343 344; do
-  shows_frame "$SHOTS/running.png" $((CX + dx)) $((CY + dy)) 32 0 31 31 && found=yes
-done; done
-[ "$found" = yes ] || fail "the player's mallet is not at the cursor"
+shows_named "$SHOTS/running.png" $((CX + LABEL_X)) $((CY + LABEL_Y)) "$FRAME_PAUSE" || fail "no PAUSE label in a running rally"
 echo "ok: the rally runs and the mallet follows the mouse"
 
 # Escape returns to the menu; a 1 point match (１本勝負 at 265, 35) is chosen.
 menu=$(back_to_menu "$MENU_TITLE") || fail "Escape did not bring back the menu"
-menu_click "$menu" 275 40
-menu_click "$menu" 275 40
-menu_button "$menu" 277 112 || fail "START did not close the menu"
-client_click 170 423
+menu_click "$menu" "$MENU_ONE_POINT_UX" "$MENU_ONE_POINT_UY"
+menu_click "$menu" "$MENU_ONE_POINT_UX" "$MENU_ONE_POINT_UY"
+menu_button "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
+wait_until 10 rally_stopped
+client_click "$START_X" "$START_Y"
 
 # Strike the puck up the rink until a goal ends the match and its banner shows.
+# Each stroke takes the player's time: the mallet down the rink, then up.
 banner=""
 for _ in $(seq 1 90); do
   xdotool mousemove $((CX + 150 + RANDOM % 40)) $((CY + 385))
-  sleep 0.4
+  sleep 0.4 # a stroke's pace, not a wait
   xdotool mousemove $((CX + 140 + RANDOM % 60)) $((CY + 120))
-  sleep 0.4
+  sleep 0.4 # a stroke's pace, not a wait
   import -window root "$SHOTS/result.png"
-  if shows_frame "$SHOTS/result.png" $((CX + 50)) $((CY + 173)) 264 256 240 64; then banner=won; break; fi
-  if shows_frame "$SHOTS/result.png" $((CX + 50)) $((CY + 173)) 264 192 240 64; then banner=lost; break; fi
+  if shows_named "$SHOTS/result.png" $((CX + RESULT_X)) $((CY + RESULT_Y)) "$FRAME_WON"; then banner=won; break; fi
+  if shows_named "$SHOTS/result.png" $((CX + RESULT_X)) $((CY + RESULT_Y)) "$FRAME_LOST"; then banner=lost; break; fi
 done
 [ -n "$banner" ] || fail "no result banner within the time allowed"
 echo "ok: the match ended with the banner of a $banner match"
 
 # The banner hands back to the menu by itself; EXIT ends the program with 0.
-menu=$(wait_window "$MENU_TITLE" 15) || fail "the result banner did not hand back to the menu"
-sleep 1.5
+menu=$(wait_output 15 menu_painted "$MENU_TITLE") || fail "the result banner did not hand back to the menu"
 exit_by_menu "$MENU_TITLE" "$menu"
 echo "PASS: played a match under Wine and left with exit code 0"

@@ -48,10 +48,14 @@ echo "ok: the installer's version information names $VERSION"
 shows_round() {  # shot round-file
   local n
   convert "bmp:$2" -alpha off "$WORK/round.png" || return 1
-  convert "$1" -crop "300x400+$((CX + 18))+$((CY + 5))" +repage -alpha off "$WORK/rink.png"
+  convert "$1" -crop "${RINK_W}x$RINK_H+$((CX + RINK_X))+$((CY + RINK_Y))" +repage -alpha off "$WORK/rink.png"
   n=$(compare -metric AE "$WORK/rink.png" "$WORK/round.png" null: 2>&1)
   [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -le 3072 ]
 }
+
+# shot_round_banner SHOT: takes the screen as SHOT, true when it shows the
+# ROUND 1 banner: a match has begun.
+shot_round_banner() { import -window root "$1" && shows_named "$1" $((CX + BANNER_X)) $((CY + BANNER_Y)) "$FRAME_ROUND_1"; }
 
 # Starts the program with Wine in a language, clicks the splashes away, checks
 # the menu's title, START, checks the first frame of the match (with the first
@@ -64,21 +68,19 @@ play_first_frame() {  # exe shot-name locale menu-title [no-round]
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$2: no menu"
   [ "$(window_name "$menu")" = "$4" ] || fail "$2: in $3 the menu is '$(window_name "$menu")'"
   client_origin "$main"
-  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "$2: START did not close the menu"
-  sleep 0.5
-  import -window root "$SHOTS/$2.png"
-  shows_frame "$SHOTS/$2.png" $((CX + 320)) $((CY + 173)) 0 128 264 64 || fail "$2: no ROUND 1 banner"
+  menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "$2: START did not close the menu"
+  wait_until 10 shot_round_banner "$SHOTS/$2.png" || fail "$2: no ROUND 1 banner"
   if [ "${5:-}" = no-round ]; then
     ! shows_round "$SHOTS/$2.png" "$(dirname "$1")/data1.dat" || fail "$2: the round picture was read from a cut directory"
     local n
-    n=$(differs_from_screen "$SHOTS/$2.png" 18 5 300 400)
+    n=$(differs_from_screen "$SHOTS/$2.png" "$RINK_X" "$RINK_Y" "$RINK_W" "$RINK_H")
     [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -le 3072 ] || fail "$2: the rink is not the main screen's own ($n pixels differ)"
   else
     shows_round "$SHOTS/$2.png" "$(dirname "$1")/data1.dat" || fail "$2: the rink is not the first round's picture"
   fi
   xdotool mousemove --sync $((CX + 300)) $((CY + 200)) key Escape
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$2: Escape did not bring back the menu"
-  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 132 || fail "$2: EXIT did not close the menu"
+  menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_EXIT_UX" "$MENU_EXIT_UY" || fail "$2: EXIT did not close the menu"
   rc=$(wait_exit 15) || fail "$2: the program did not end"
   [ "$rc" = 0 ] || fail "$2: exit code $rc"
   local rink="with round 1's rink"

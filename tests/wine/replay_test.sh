@@ -12,16 +12,16 @@ replay="$out/Zoë's match ヴェルモラ.vrp"
 cp "$2" "$replay"
 start_in "$(dirname "$1")" "$(basename "$1")" --trace "$(winepath -w "$out/trace.txt")" "$(winepath -w "$replay")"
 wait_window "$VELMORA_TITLE" 30 >/dev/null || fail "no main window"
-for _ in $(seq 1 1800); do
-  [ -s "$out/trace.txt" ] && break
+# replay_over: the trace is written; fails at once when the program ended first.
+replay_over() {
+  [ -s "$out/trace.txt" ] && return 0
   running || fail "the program ended during the replay"
-  sleep 0.1
-done
-[ -s "$out/trace.txt" ] || fail "the replay did not end"
+  return 1
+}
+wait_until 170 replay_over || fail "the replay did not end"
 diff "$3" "$out/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$out/trace.txt")"
 echo "ok: the recorded match played to its trace and last picture: $(tr '\n' ' ' <"$out/trace.txt")"
-menu=$(wait_window "$MENU_TITLE" 15) || fail "no menu after the replay"
-sleep 1.5
+menu=$(wait_output 15 menu_painted "$MENU_TITLE") || fail "no menu after the replay"
 exit_by_menu "$MENU_TITLE" "$menu"
 rm -rf "$out"
 echo "PASS: the Windows program played the recorded match to the bit"

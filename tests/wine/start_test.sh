@@ -16,11 +16,12 @@ shows_round_one() {  # screenshot
   local tmp n
   tmp=$(mktemp -d)
   convert "BMP:$DIR/data1.dat" -crop 40x20+0+0 +repage -alpha off "$tmp/a.png"
-  convert "$1" -crop "40x20+$((CX + 18))+$((CY + 5))" +repage -alpha off "$tmp/b.png"
+  convert "$1" -crop "40x20+$((CX + RINK_X))+$((CY + RINK_Y))" +repage -alpha off "$tmp/b.png"
   n=$(compare -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1)
   rm -rf "$tmp"
   [ "$n" = 0 ]
 }
+shot_round_one() { import -window root "$1" && shows_round_one "$1"; }
 
 play_round_one() {  # name wine-args...
   local name=$1 main menu rc
@@ -29,13 +30,11 @@ play_round_one() {  # name wine-args...
   main=$(wait_main_window 60) || fail "$name: no main window"
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$name: no menu"
   client_origin "$main"
-  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "$name: START did not close the menu"
-  sleep 1
-  import -window root "$SHOTS/$name.png"
-  shows_round_one "$SHOTS/$name.png" || fail "$name: the rink does not show round 1's picture"
-  pointer_click $((CX + 300)) $((CY + 200))  # the side panel's blank middle: the window takes the keys
+  menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "$name: START did not close the menu"
+  wait_until 10 shot_round_one "$SHOTS/$name.png" || fail "$name: the rink does not show round 1's picture"
+  pointer_click $((CX + 300)) $((CY + 200)) # the side panel's blank middle: the window takes the keys
   menu=$(escape_to_menu "$MENU_TITLE_PART") || fail "$name: Escape did not bring back the menu"
-  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 132 || fail "$name: EXIT did not close the menu"
+  menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_EXIT_UX" "$MENU_EXIT_UY" || fail "$name: EXIT did not close the menu"
   rc=$(wait_exit 15) || fail "$name: EXIT did not end the program"
   [ "$rc" = 0 ] || fail "$name: exit code $rc"
   echo "ok: $name: round 1's picture in the rink, EXIT ends with 0"

@@ -1,9 +1,10 @@
 // Test tool run beside the real program under Wine: holds its frames, makes
 // its window repaint everything, lets the frames go on, tells whether the
 // window is minimised and restores it.
-//   window_poke hold|repaint|go|iconic|restore|scale1..scale4
-// iconic ends with 10 when the window is minimised, 11 when it is not; scaleN
-// chooses N x from the window's system menu, as a click on it does.
+//   window_poke hold|repaint|go|iconic|active|restore|scale1..scale4
+// iconic ends with 10 when the window is minimised, 11 when it is not; active
+// with 10 when it is the foreground window, which takes the keys, 11 when not;
+// scaleN chooses N x from the window's system menu, as a click on it does.
 #include <windows.h>
 
 #include "resource.h"
@@ -20,10 +21,13 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[1], "go") == 0) {
         SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
     } else if (std::strcmp(argv[1], "repaint") == 0) {
-        // The background erase presents the whole back buffer.
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        // The background erase presents the whole back buffer; sent, so the
+        // program has repainted when this returns.
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_UPDATENOW);
     } else if (std::strcmp(argv[1], "iconic") == 0) {
         return IsIconic(window) ? 10 : 11;
+    } else if (std::strcmp(argv[1], "active") == 0) {
+        return GetForegroundWindow() == window ? 10 : 11;
     } else if (std::strcmp(argv[1], "restore") == 0) {
         // Without activating it: frames held by "hold" stay held, and the
         // window shows the state it was restored in.
