@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The player's strokes of the processor time scripts, sourced by them: each
 # sets ORIGIN_X and ORIGIN_Y to the client area's place on the screen and
 # defines restart_stopped_rally, which clicks START/PAUSE while the rally is
@@ -11,7 +12,7 @@ swing() {
   for _ in 1 2; do
     SWING=$(((SWING + 1) % 4))
     xdotool mousemove $((ORIGIN_X + 60 + SWING * 60)) $((ORIGIN_Y + 250 + (SWING % 2) * 120))
-    sleep 0.5
+    sleep 0.5 # a stroke's pace, not a wait
   done
 }
 
