@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Source this file for velmora_display, which starts a virtual display of its
 # own for the scripts that drive the programs.
 
@@ -22,6 +23,7 @@ velmora_display() {
     if [ -n "$n" ] && kill -0 "$pid" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
       rm -rf "$dir"
       export DISPLAY=":$n"
+      # shellcheck disable=SC2034 # for the scripts that source this file
       VELMORA_XVFB_PID=$pid
       return 0
     fi

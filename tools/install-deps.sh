@@ -10,7 +10,7 @@ set -euo pipefail
 
 PLAY_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb x11-utils fonts-ipafont"
 PACKAGE_PACKAGES="cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis"
-TEST_PACKAGES="$PLAY_PACKAGES nsis unzip locales python3 g++ clang pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev clang-format xdotool imagemagick procps openbox lintian g++-aarch64-linux-gnu qemu-user"
+TEST_PACKAGES="$PLAY_PACKAGES nsis unzip locales python3 g++ clang pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev clang-format xdotool imagemagick procps openbox lintian shellcheck g++-aarch64-linux-gnu qemu-user"
 
 # The native program: the resource compiler comes with the MinGW binutils.
 NATIVE_PACKAGES="cmake ninja-build g++ binutils-mingw-w64-x86-64 pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-ipafont"

@@ -6,7 +6,7 @@
 # end go to OUT.vrp and OUT.trace (the test fixture of every build's playback).
 #   tools/record-wine-match.sh build/win/bin/velmora.exe tests/play/replays/wine-match
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 exe=$(realpath "$1")
 out=$(realpath -m "$2")
 # The last picture of the match shows the rink of its last round: a program

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Source this file to get a display and a Wine prefix for running the Windows
 # build: starts Xvfb on a free display unless DISPLAY is already usable, makes
 # the prefix on first use and keeps one wineserver alive for later starts.

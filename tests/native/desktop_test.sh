@@ -38,6 +38,7 @@ cp "$REPLAY" "$WORK/match-from-a-friend"
 printf 'VLMRPLAZ and some text\n' >"$WORK/not-a-replay"
 for c in "match.vrp application/x-velmora-replay" "match-from-a-friend application/x-velmora-replay" \
   "not-a-replay text/plain"; do
+  # shellcheck disable=SC2086 # the case's two words
   set -- $c
   type=$(xdg-mime query filetype "$WORK/$1" 2>&1)
   [ "$type" = "$2" ] || fail "xdg-mime calls $1 '$type', not $2"

@@ -102,7 +102,6 @@ LOGO=$(wait_app_window '\(has no name\).* 376x300\+' 60) || fail "no logo splash
 check_splash "$LOGO" "$PICTURES/logo.bmp" logo
 geometry "$LOGO"
 click $((X + W / 2)) $((Y + H / 2))
-CLICKED=$(now_ms)
 wait_gone "$LOGO" 10 || fail "a click did not end the logo splash"
 
 TITLE=$(wait_app_window '\(has no name\).* 376x300\+' 10) || fail "no title splash after the logo"

@@ -70,7 +70,7 @@ run_at() {  # dpi scale
   menu=$(reach_menu) || fail "$dpi DPI: no menu"
   import -window root "$SHOTS/menu-$dpi.png"
   geometry "$menu"
-  MENU_W[$s]=$W
+  MENU_W[s]=$W
   MX=$X MY=$Y MW=$W MH=$H
   menu_button "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "$dpi DPI: START did not close the menu"
   client_origin "$main"

@@ -93,7 +93,7 @@ DEST="$WORK/My Games ヴェルモラ 試し"
 mkdir -p "$DEST"
 (cd "$DEST" && unzip -q "$WORK/pkg/$NAME.zip") || fail "cannot unpack the ZIP"
 [ "$(ls "$DEST")" = "$NAME" ] || fail "the ZIP's top level is not the one folder $NAME: $(ls "$DEST")"
-[ "$(cd "$DEST/$NAME" && ls | sort)" = "$(echo $FILES | tr ' ' '\n' | sort)" ] ||
+[ "$(cd "$DEST/$NAME" && ls | sort)" = "$(tr ' ' '\n' <<<"$FILES" | sort)" ] ||
   fail "the ZIP holds $(cd "$DEST/$NAME" && ls | tr '\n' ' ')"
 echo "ok: the ZIP holds one folder with $FILES"
 # Every line ends in CR LF, none in a bare LF.
@@ -169,7 +169,7 @@ quiet_uninstall() {
 # A run that stopped part way leaves its installations in the prefix: what
 # is checked below must be this run's.
 rm -rf "$INSTALLED" "$USER_DIR" "$GIVEN_DIR" "$SHORTCUTS/Velmora.lnk" "$USER_SHORTCUTS/Velmora.lnk"
-for key in "$KEY" "$USER_KEY" {HKLM,HKCU}'\Software\Classes\'{.vrp,Velmora.Replay}; do
+for key in "$KEY" "$USER_KEY" {HKLM,HKCU}"\\Software\\Classes\\"{.vrp,Velmora.Replay}; do
   wine reg delete "$key" /f /reg:64 >/dev/null 2>&1
 done
 install_silently
@@ -194,8 +194,10 @@ echo "ok: .vrp files are Velmora replays for all users, with the game's icon, op
 rm "$INSTALLED/data3.dat"
 install_silently
 [ -f "$INSTALLED/data3.dat" ] || fail "the second run did not repair data3.dat"
-[ "$(ls "$C/Program Files" | grep -c -i velmora)" = 1 ] || fail "a second program folder: $(ls "$C/Program Files")"
-[ "$(ls "$SHORTCUTS" | grep -c -i velmora)" = 1 ] || fail "a second shortcut: $(ls "$SHORTCUTS")"
+# named_like DIR: how many names in DIR have velmora in them, in any case.
+named_like() { find "$1" -mindepth 1 -maxdepth 1 -iname '*velmora*' | wc -l; }
+[ "$(named_like "$C/Program Files")" = 1 ] || fail "a second program folder: $(ls "$C/Program Files")"
+[ "$(named_like "$SHORTCUTS")" = 1 ] || fail "a second shortcut: $(ls "$SHORTCUTS")"
 echo "ok: the second run repaired the installation and duplicated nothing"
 
 # For the current user only, the installation for everyone is replaced: one
@@ -271,7 +273,7 @@ main=$(wait_window "$VELMORA_TITLE" 30) || fail "starting a .vrp started no game
 client_origin "$main"
 shows_match() {
   import -window root "$SHOTS/opened-replay.png" &&
-    shows_frame "$SHOTS/opened-replay.png" $((CX + BANNER_X)) $((CY + BANNER_Y)) $FRAME_ROUND_1
+    shows_named "$SHOTS/opened-replay.png" $((CX + BANNER_X)) $((CY + BANNER_Y)) "$FRAME_ROUND_1"
 }
 wait_until 30 shows_match || fail "the game started from a .vrp shows no match"
 menu=$(escape_to_menu "$MENU_TITLE_PART") || fail "Escape did not end the replay"
