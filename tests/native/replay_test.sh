@@ -29,7 +29,8 @@ replay_over() {
 }
 # A frame at least every 21 ms: the match takes its recorded time and more under load.
 wait_until 200 replay_over || fail "the replay did not end"
-diff "$3" "$OUT/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$OUT/trace.txt")"
+diff "$3" "$OUT/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$OUT/trace.txt")" \
+  "(after a change of the pictures or of the physics, record the match again: tools/record-wine-match.sh)"
 echo "ok: the recorded match played to its trace and last picture: $(tr '\n' ' ' <"$OUT/trace.txt")"
 wait_menu "$OUT" || fail "no menu after the replay"
 exit_by_menu "after the replay"

@@ -169,7 +169,8 @@ TEST(Replay, TheMatchRecordedUnderWinePlaysToItsTraceHash) {
                   static_cast<unsigned long long>(g_playback.TraceHash()),
                   static_cast<unsigned long long>(g_playback.PictureHash()));
     EXPECT_EQ(ReadText(trace), expected);
-    EXPECT_EQ(ReadText(trace), REPLAY_FIXTURE_TRACE);
+    EXPECT_EQ(ReadText(trace), REPLAY_FIXTURE_TRACE)
+        << "after a change of the pictures or of the physics, record the match again: tools/record-wine-match.sh";
     // A machine without a sound device plays the same match.
     const Played silent = PlayBack(std::string("--replay \"") + REPLAY_FIXTURE + "\" --trace " + trace, false);
     EXPECT_EQ(silent.hits, played.hits);

@@ -19,7 +19,8 @@ replay_over() {
   return 1
 }
 wait_until 170 replay_over || fail "the replay did not end"
-diff "$3" "$out/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$out/trace.txt")"
+diff "$3" "$out/trace.txt" >/dev/null || fail "the replay played differently: $(cat "$out/trace.txt")" \
+  "(after a change of the pictures or of the physics, record the match again: tools/record-wine-match.sh)"
 echo "ok: the recorded match played to its trace and last picture: $(tr '\n' ' ' <"$out/trace.txt")"
 menu=$(wait_output 15 menu_painted "$MENU_TITLE") || fail "no menu after the replay"
 exit_by_menu "$MENU_TITLE" "$menu"
