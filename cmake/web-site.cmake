@@ -41,13 +41,20 @@ target_link_libraries(velmora_web PRIVATE velmora_game)
 target_link_options(velmora_web PRIVATE -Wl,--strip-debug)
 set_target_properties(velmora_web PROPERTIES OUTPUT_NAME velmora RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module)
 
+# The site's files are gathered in site-files, then laid out in site with
+# every file of the release in a folder named by it (tools/web-release.mjs).
 set(VELMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(VELMORA_SITE_FILES_DIR ${CMAKE_BINARY_DIR}/site-files)
 # The page and its script's modules: velmora.js is the entry, which imports
-# the others; asyncify.js only where the browser has no JSPI.
+# the others; asyncify.js only where the browser has no JSPI, mixer.js runs
+# on the audio thread, sw.js is the service worker.
 set(VELMORA_SITE_SCRIPTS velmora.js signals.js messages.js layout.js input.js waits.js sound.js files.js wasi.js
-  replay.js loader.js program.js asyncify.js mixer.js words.js share.js)
+  replay.js loader.js program.js asyncify.js mixer.js words.js share.js sw.js)
 list(TRANSFORM VELMORA_SITE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/)
-set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html ${VELMORA_SITE_SCRIPTS})
+# The installed page's manifest and icons, made by tools/assets/web_icons.py.
+set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.html ${VELMORA_SITE_SCRIPTS}
+  ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/manifest.webmanifest ${CMAKE_SOURCE_DIR}/res/icons/velmora-192.png
+  ${CMAKE_SOURCE_DIR}/res/icons/velmora-512.png ${CMAKE_SOURCE_DIR}/res/icons/favicon.ico)
 # binaryen shrinks the module and makes the fallback for browsers that cannot
 # suspend WebAssembly (no JSPI): the same module with Asyncify's unwinding
 # and rewinding on every call path to the one import that waits, then
@@ -55,15 +62,15 @@ set(VELMORA_SITE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/index.ht
 find_program(VELMORA_WASM_OPT wasm-opt REQUIRED)
 set(VELMORA_WASM_FEATURES --enable-bulk-memory --enable-sign-ext --enable-mutable-globals
   --enable-nontrapping-float-to-int)
-add_custom_command(OUTPUT ${VELMORA_SITE_DIR}/velmora.wasm
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
-  COMMAND ${VELMORA_WASM_OPT} -O2 ${VELMORA_WASM_FEATURES} $<TARGET_FILE:velmora_web> -o ${VELMORA_SITE_DIR}/velmora.wasm
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web/velmora.wasm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web
+  COMMAND ${VELMORA_WASM_OPT} -O2 ${VELMORA_WASM_FEATURES} $<TARGET_FILE:velmora_web> -o ${CMAKE_BINARY_DIR}/web/velmora.wasm
   DEPENDS velmora_web
   COMMENT "Shrinking the module")
-add_custom_command(OUTPUT ${VELMORA_SITE_DIR}/velmora-asyncify.wasm
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web/velmora-asyncify.wasm
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web
   COMMAND ${VELMORA_WASM_OPT} ${VELMORA_WASM_FEATURES} $<TARGET_FILE:velmora_web> --asyncify
-    --pass-arg=asyncify-imports@env.velmora_wait -O2 -o ${VELMORA_SITE_DIR}/velmora-asyncify.wasm
+    --pass-arg=asyncify-imports@env.velmora_wait -O2 -o ${CMAKE_BINARY_DIR}/web/velmora-asyncify.wasm
   DEPENDS velmora_web
   COMMENT "Making the module that suspends without JSPI")
 # The waves leave the compiled resources: each WAVE resource holds only its
@@ -102,12 +109,16 @@ endforeach()
 list(JOIN VELMORA_SITE_FILES "\", \"" VELMORA_SITE_FILE_LIST)
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/files.json CONTENT "[\"${VELMORA_SITE_FILE_LIST}\"]\n")
 add_custom_target(velmora_site ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_SITE_SOURCES} ${VELMORA_DATA_FILES}
-    ${VELMORA_WEB_RES} ${VELMORA_FLAC_FILES} ${CMAKE_BINARY_DIR}/files.json ${VELMORA_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELMORA_GLYPHS} ${VELMORA_SITE_DIR}/glyphs.bin
-  DEPENDS ${VELMORA_SITE_DIR}/velmora.wasm ${VELMORA_SITE_DIR}/velmora-asyncify.wasm ${VELMORA_SITE_SOURCES} ${VELMORA_GLYPHS}
-    ${VELMORA_WEB_RES} ${VELMORA_FLAC_FILES}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VELMORA_SITE_FILES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_SITE_FILES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_SITE_SOURCES} ${VELMORA_DATA_FILES} ${VELMORA_WEB_RES} ${VELMORA_FLAC_FILES}
+    ${CMAKE_BINARY_DIR}/files.json ${CMAKE_BINARY_DIR}/web/velmora.wasm ${CMAKE_BINARY_DIR}/web/velmora-asyncify.wasm
+    ${VELMORA_SITE_FILES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_GLYPHS} ${VELMORA_SITE_FILES_DIR}/glyphs.bin
+  COMMAND ${VELMORA_NODE} ${CMAKE_SOURCE_DIR}/tools/web-release.mjs ${VELMORA_SITE_FILES_DIR} ${VELMORA_SITE_DIR}
+    ${PROJECT_VERSION}
+  DEPENDS ${CMAKE_BINARY_DIR}/web/velmora.wasm ${CMAKE_BINARY_DIR}/web/velmora-asyncify.wasm ${VELMORA_SITE_SOURCES}
+    ${VELMORA_GLYPHS} ${VELMORA_WEB_RES} ${VELMORA_FLAC_FILES} ${CMAKE_SOURCE_DIR}/tools/web-release.mjs
   COMMENT "Writing the site folder")
 add_dependencies(velmora_site velmora_resources)
 
@@ -121,7 +132,7 @@ if(VELMORA_BUILD_TESTS)
   # runs the page's system calls and serve_test.mjs the site's server under node alone.
   set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs
     firefox=firefox_test.mjs asyncify=asyncify_test.mjs wasi=wasi_test.mjs serve=serve_test.mjs
-    page=page_test.mjs)
+    page=page_test.mjs load=load_test.mjs)
   foreach(entry ${VELMORA_WEB_TESTS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)

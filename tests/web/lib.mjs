@@ -4,7 +4,7 @@
 // tapped.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
@@ -14,24 +14,40 @@ import puppeteer from 'puppeteer-core';
 const here = dirname(fileURLToPath(import.meta.url));
 export const SOURCE = join(here, '../..');
 export const SITE = process.env.VELMORA_SITE || join(here, '../../build/web/site');
+// The folder of the site's one release, where all its files but the page lie.
+export function releaseFolder(site = SITE) {
+  const releases = readdirSync(site, { withFileTypes: true }).filter((e) => e.isDirectory() && existsSync(join(site, e.name, 'files.json')));
+  assert.equal(releases.length, 1, `${site} holds ${releases.length} releases`);
+  return join(site, releases[0].name);
+}
 export const WIDTH = 600;
 export const HEIGHT = 440;
 // The native test build's reference frames, written by its own test.
 export const REFERENCES = process.env.VELMORA_REFERENCES || join(here, '../../build/native/bin');
 
-// The server prints its address once it listens: no guessing of ports or waits.
-export async function serve(site = SITE) {
-  const server = spawn(process.execPath, [join(here, '../../tools/web-serve.mjs'), site], { stdio: ['ignore', 'pipe', 'inherit'] });
+// The server prints its address once it listens: no guessing of ports or
+// waits. With { log: true } it also tells each answer, kept in `answers`
+// as { method, path, status, bytes } (bytes of the body as sent).
+export async function serve(site = SITE, { log = false } = {}) {
+  const args = [join(here, '../../tools/web-serve.mjs'), ...(log ? ['--log'] : []), site];
+  const server = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const answers = [];
   const url = await new Promise((resolve, reject) => {
     let text = '';
+    let address = null;
     server.stdout.on('data', (d) => {
       text += d;
-      const m = text.match(/^(http:\S+)\n/);
-      if (m) resolve(m[1]);
+      for (let end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n')) {
+        const line = text.slice(0, end);
+        text = text.slice(end + 1);
+        const answer = line.match(/^(\S+) (\S+) (\d+) (\d+)$/);
+        if (!address && /^http:\S+$/.test(line)) resolve((address = line));
+        else if (answer) answers.push({ method: answer[1], path: answer[2], status: +answer[3], bytes: +answer[4] });
+      }
     });
     server.on('exit', (code) => reject(new Error(`the server ended with ${code}`)));
   });
-  return { url, stop: () => server.kill() };
+  return { url, answers, stop: () => server.kill() };
 }
 
 // The browsers the tests drive, each with a fresh temporary profile: Debian's

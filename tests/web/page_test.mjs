@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe, it } from 'node:test';
 import {
-  SITE, SOURCE, START_BUTTON, answered, assertRunning, dropFile, nextFrames, openPage, pointers, restartedBy,
+  SITE, SOURCE, START_BUTTON, answered, releaseFolder, assertRunning, dropFile, nextFrames, openPage, pointers, restartedBy,
   servedToBrowser, showsMenu, showsSprite, spriteFrames, toMenu, untilScreen,
 } from './lib.mjs';
 
@@ -19,9 +19,11 @@ const LAST_MATCH = 'velmora:data/Velmora/last-match.vrp';
 const FIXTURE = readFileSync(join(SOURCE, 'tests/play/replays/wine-match.vrp'));
 const MENU_EXIT = [419, 225];
 
-// A scratch copy of the site, to take files away from.
+// A scratch copy of the site, to take files away from, without the service
+// worker, which would keep them.
 const site = mkdtempSync(join(tmpdir(), 'velmora-site-'));
 cpSync(SITE, site, { recursive: true });
+rmSync(join(site, 'sw.js'));
 after(() => rmSync(site, { recursive: true, force: true }));
 const session = servedToBrowser(site);
 
@@ -124,7 +126,7 @@ describe('the address and the site', () => {
   }
 
   it('a bad list of files leaves a page that plays; a missing file is named, and tried again', async () => {
-    const list = join(site, 'files.json');
+    const list = join(releaseFolder(site), 'files.json');
     const good = readFileSync(list);
     writeFileSync(list, '{"not": "a list"');
     let page = await openPage(session.browser, session.server.url);
@@ -136,7 +138,7 @@ describe('the address and the site', () => {
       writeFileSync(list, good);
     }
 
-    const resources = join(site, 'velmora.res');
+    const resources = join(releaseFolder(site), 'velmora.res');
     renameSync(resources, `${resources}.away`);
     page = await openPage(session.browser, session.server.url);
     try {

@@ -3,7 +3,7 @@
 // arguments and its environment, and the data folder kept across pages.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { ERRNO, FILETYPE, OFLAGS, RIGHT_FD_WRITE, ROOT_FD, makeWasi } from '../../src/platform/host/web/site/wasi.js';
 import { makeFileTree } from '../../src/platform/host/web/site/files.js';
@@ -199,7 +199,9 @@ test('the arguments and the environment reach the module as zero-ended strings',
 
 // The module the build made asks for no call the page lacks.
 test('every system call the module imports is there', { skip: !process.env.VELMORA_SITE && 'no site built' }, () => {
-  const module = new WebAssembly.Module(readFileSync(join(process.env.VELMORA_SITE, 'velmora.wasm')));
+  const site = process.env.VELMORA_SITE;
+  const release = readdirSync(site).find((n) => existsSync(join(site, n, 'files.json')));
+  const module = new WebAssembly.Module(readFileSync(join(site, release, 'velmora.wasm')));
   const calls = WebAssembly.Module.imports(module).filter((i) => i.module === 'wasi_snapshot_preview1');
   assert.ok(calls.length > 0);
   const wasi = machine().wasi;

@@ -8,7 +8,7 @@ import { describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {
   BROWSERS, HEIGHT, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, locate, nextFrames,
-  openPage, pointers, readPng, serve, servedToBrowser, toMenu, untilScreen,
+  openPage, pointers, readPng, releaseFolder, serve, servedToBrowser, toMenu, untilScreen,
 } from './lib.mjs';
 
 const HELP_BUTTON = [520, 301];
@@ -180,7 +180,7 @@ describe('the page', () => {
   it('keeps running without a round file', async () => {
     const site = mkdtempSync(join(tmpdir(), 'velmora-site-'));
     cpSync(SITE, site, { recursive: true });
-    rmSync(join(site, 'data1.dat'));
+    rmSync(join(releaseFolder(site), 'data1.dat'));
     const lacking = await serve(site);
     const page = await openPage(session.browser, lacking.url);
     try {

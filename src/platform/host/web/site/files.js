@@ -16,6 +16,22 @@ export function toBase64(bytes) {
 }
 export const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
+// The site's files lie in the folder of its release, beside this module.
+export const siteFile = (name) => new URL(name, import.meta.url);
+
+// The response with each piece of its body counted by count(bytes) as it comes.
+export function counted(response, count) {
+  if (!count || !response.ok || !response.body) return response;
+  const counter = new TransformStream({
+    transform(piece, out) {
+      count(piece.byteLength);
+      out.enqueue(piece);
+    },
+  });
+  const { status, statusText, headers } = response;
+  return new Response(response.body.pipeThrough(counter), { status, statusText, headers });
+}
+
 // A file of the site's; what fails names the file, and the answer's status
 // where the server gave one (else the connection failed).
 export class FetchError extends Error {
@@ -26,10 +42,11 @@ export class FetchError extends Error {
     this.why = why;
   }
 }
-export async function fetchBytes(name) {
+// A file of the site (a name, or an address) as bytes, counted as they come.
+export async function fetchBytes(name, count) {
   let response;
   try {
-    response = await fetch(name);
+    response = counted(await fetch(siteFile(name)), count);
     if (response.ok) return new Uint8Array(await response.arrayBuffer());
   } catch (e) {
     throw new FetchError(String(name), 0, e.message);

@@ -1,6 +1,7 @@
 // Loading: the site's files into the module's file tree, the module itself
-// and how its waits suspend it, and the program's arguments.
-import { FetchError, fetchBytes } from './files.js';
+// and how its waits suspend it, and the program's arguments, with the
+// loading figure of the bytes come until the first picture.
+import { FetchError, counted, fetchBytes, siteFile } from './files.js';
 import { notice } from './messages.js';
 import { words } from './words.js';
 import { offerLastMatch, programArguments } from './replay.js';
@@ -21,25 +22,43 @@ const jspiSuspension = () => ({
   promising: (f) => WebAssembly.promising(f),
 });
 
-// The site's list of its files; where it cannot be read, the files the
+// The loading figure: what has come of the bytes the first picture needs.
+const loading = document.getElementById('loading');
+function progress(total) {
+  let got = 0;
+  const [bar, figure] = [loading.querySelector('progress'), loading.querySelector('output')];
+  return (bytes) => {
+    got += bytes;
+    const percent = Math.min(100, Math.floor((100 * got) / Math.max(total, 1)));
+    bar.value = percent;
+    figure.textContent = `${percent} %`;
+  };
+}
+
+const isName = (n) => typeof n === 'string' && n && !/[/\\]|^\.\.?$/.test(n);
+const isSize = (n) => Number.isSafeInteger(n) && n >= 0;
+
+// The site's list of its files with their sizes ({ files: [[name, bytes]],
+// modules: { name: bytes } }); where it cannot be read, the files the
 // program cannot start without, and the player is told.
 async function siteList() {
   try {
     const list = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
-    if (!Array.isArray(list) || !list.every((n) => typeof n === 'string' && n && !/[/\\]|^\.\.?$/.test(n)))
+    const files = list && list.files;
+    if (!Array.isArray(files) || !files.every((f) => Array.isArray(f) && isName(f[0]) && isSize(f[1])))
       throw new Error('not a list of file names');
-    return list;
+    return { files, modules: list.modules && typeof list.modules === 'object' ? list.modules : {} };
   } catch (e) {
     notice(words.badList(e.message));
-    return [...REQUIRED];
+    return { files: [...REQUIRED].map((n) => [n, 0]), modules: {} };
   }
 }
 
 // Each file of the site's list under "site/": the name of one that could
 // not be loaded, or null.
-async function loadSiteFile(tree, name) {
+async function loadSiteFile(tree, name, count) {
   try {
-    tree.files.set(`site/${name}`, await fetchBytes(name));
+    tree.files.set(`site/${name}`, await fetchBytes(name, count));
     return null;
   } catch (e) {
     // A missing round file or help page is the game's to handle, as on Windows.
@@ -52,15 +71,15 @@ async function loadSiteFile(tree, name) {
 // The waves are not needed for the first picture: the page fetches them after it.
 const isWave = (name) => name.endsWith('.flac');
 
-async function compileModule(name) {
+async function compileModule(name, count) {
   let response;
   try {
-    response = await fetch(name);
+    response = await fetch(siteFile(name));
   } catch (e) {
     throw new FetchError(name, 0, e.message);
   }
   if (!response.ok) throw new FetchError(name, response.status, `${response.status} ${response.statusText}`.trim());
-  return WebAssembly.compileStreaming(response);
+  return WebAssembly.compileStreaming(counted(response, count));
 }
 
 // The compiled module, the program's arguments and its suspension, once
@@ -69,14 +88,16 @@ async function compileModule(name) {
 export async function loadProgram(tree) {
   const fallback = suspensionWanted();
   let suspension = jspiSuspension();
-  const list = await siteList();
-  const loaded = Promise.all(list.filter((name) => !isWave(name)).map((name) => loadSiteFile(tree, name)));
+  const { files, modules } = await siteList();
+  const name = fallback ? 'velmora-asyncify.wasm' : 'velmora.wasm';
+  const first = files.filter(([file]) => !isWave(file));
+  const count = progress(first.reduce((sum, [, bytes]) => sum + bytes, isSize(modules[name]) ? modules[name] : 0));
+  const loaded = Promise.all(first.map(([file]) => loadSiteFile(tree, file, count)));
   tree.restoreKept();
   offerLastMatch(tree);
   const glue = fallback ? import('./asyncify.js').then((m) => (suspension = m.asyncify())) : null;
-  const name = fallback ? 'velmora-asyncify.wasm' : 'velmora.wasm';
-  const [module, args, , missing] = await Promise.all([compileModule(name), programArguments(tree), glue, loaded]);
+  const [module, args, , missing] = await Promise.all([compileModule(name, count), programArguments(tree), glue, loaded]);
   const notLoaded = missing.filter((n) => n);
   if (notLoaded.length) notice(words.optionalMissing(notLoaded.join(', ')));
-  return { module, args, suspension, waves: list.filter(isWave) };
+  return { module, args, suspension, waves: files.map(([file]) => file).filter(isWave) };
 }

@@ -6,7 +6,7 @@ import { canvas, HEIGHT, WIDTH, setPictureSize } from './layout.js';
 import { notice } from './messages.js';
 import { hasSound, play } from './sound.js';
 import { nextEvent, wait } from './waits.js';
-import { DATA } from './files.js';
+import { DATA, siteFile } from './files.js';
 import { makeWasi } from './wasi.js';
 import { japanese } from './words.js';
 
@@ -64,7 +64,7 @@ function envImports(program, suspension) {
       // Without a way back to this page: a page opened with one could
       // navigate it. (The browser then gives no window to tell whether it
       // opened; one it blocks, it says so itself.)
-      window.open(encodeURIComponent(name), '_blank', 'noopener');
+      window.open(siteFile(encodeURIComponent(name)), '_blank', 'noopener');
       return 1;
     },
   };

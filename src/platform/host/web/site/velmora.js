@@ -95,6 +95,13 @@ async function startAgain(replay) {
   if (program && mine === generation) runProgram(program);
 }
 
+// Registered once the page has everything, so that the worker's own
+// fetches come from the browser's cache instead of the network.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`not kept for offline play: ${e.message}`));
+}
+
 async function start() {
   if (typeof WebAssembly !== 'object') {
     fail(words.noWebAssembly);
@@ -107,8 +114,13 @@ async function start() {
   if (!tree.hasStorage()) notice(words.noStorage);
   const program = await newProgram(loaded.args, true);
   if (!program) return;
-  // The sound follows the first picture, which does not wait for it.
-  firstPicture.then(() => loadWaves(loaded.waves, fetchBytes));
+  // The sound follows the first picture, which does not wait for it; then
+  // the service worker keeps the release for the next visit, offline too.
+  firstPicture.then(async () => {
+    document.getElementById('loading').hidden = true;
+    await loadWaves(loaded.waves, fetchBytes);
+    keepForOffline();
+  });
   runProgram(program);
 }
 
