@@ -3,6 +3,7 @@
 // at its scaled place, the UI language from the locale, and the WAVE reader.
 #include "platform/host/sdl/sdl_driver.h"
 #include "platform/host/sdl/display_choice.h"
+#include "platform/host/sdl/notice.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -301,6 +302,36 @@ TEST(SdlDriver, DisplayChoicesReadOnlyARegularFileAndNeverWait) {
     rmdir(dir.c_str());
     rmdir(folder);
     unsetenv("XDG_CONFIG_HOME");
+}
+
+// A message over the picture is broken where its lines would not fit: at a
+// space or after a folder's slash where there is one, else between two
+// characters, never inside one. Here every character is 10 pixels wide.
+TEST(SdlDriver, AMessageBreaksWhereItsLinesWouldNotFit) {
+    const auto measure = [](const std::string& s) {
+        int characters = 0;
+        for (unsigned char c : s) characters += (c & 0xC0) != 0x80;
+        return characters * 10;
+    };
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"", {""}},
+        {"short", {"short"}},
+        {"two\nlines", {"two", "lines"}},
+        {"one two three four", {"one two", "three four"}},
+        {"/home/ann/velmora/replays/x.vrp", {"/home/ann/", "velmora/", "replays/", "x.vrp"}},
+        {"abcdefghijklmnop", {"abcdefghij", "klmnop"}},
+        {"\xE3\x83\xB4\xE3\x82\xA7\xE3\x83\xAB\xE3\x83\xA2\xE3\x83\xA9\xE3\x83\xB4\xE3\x82\xA7\xE3\x83\xAB\xE3\x83\xA2"
+         "\xE3\x83\xA9"
+         "\xE3\x83\xB4\xE3\x82\xA7",
+         {"\xE3\x83\xB4\xE3\x82\xA7\xE3\x83\xAB\xE3\x83\xA2\xE3\x83\xA9\xE3\x83\xB4\xE3\x82\xA7\xE3\x83\xAB\xE3\x83\xA2"
+          "\xE3\x83\xA9",
+          "\xE3\x83\xB4\xE3\x82\xA7"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BreakLines(c.text, 100, measure), c.lines) << c.text;
 }
 
 std::vector<Uint8> Wave(int bits, int rate, std::vector<Uint8> samples, int riffExtra = 0) {

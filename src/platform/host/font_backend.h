@@ -57,6 +57,12 @@ public:
     virtual void Close() = 0;
 };
 
+// For a driver that writes a text of its own over the picture (a message of
+// the program): one line of UTF-8 text measured or drawn by the backend in use.
+TextSize MeasureTextLine(const TextFont& font, const std::string& text);
+void DrawTextLine(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
+                  const RECT& clip);
+
 // Installs a backend before the first window; null restores the build's own.
 // Without one the build's own is used; a build with none measures every text
 // as 0 x 0 and draws nothing, and OpenDialogFonts says so.

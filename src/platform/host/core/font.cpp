@@ -79,6 +79,13 @@ bool OpenDialogFonts(std::string* problem) { return detail::OpenFonts(problem); 
 
 void SetFontBackend(FontBackend* backend) { detail::Installed() = backend; }
 
+TextSize MeasureTextLine(const TextFont& font, const std::string& text) { return detail::MeasureText(font, text); }
+
+void DrawTextLine(const Pixels& into, const TextFont& font, const std::string& text, int x, int y, uint32_t color,
+                  const RECT& clip) {
+    detail::DrawText(into, font, text, x, y, color, clip);
+}
+
 void PutCoverage(const Pixels& into, const uint8_t* coverage, int step, int pitch, int width, int height, int x, int y,
                  uint32_t color, const RECT& clip) {
     const int left = std::max<int>({0, static_cast<int>(clip.left), x});

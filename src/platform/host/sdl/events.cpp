@@ -59,6 +59,7 @@ int MergeMouseMoves(SDL_Event* events, int count) {
 }
 
 void Driver::Handle(const SDL_Event& e) {
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) && m_notice.Up()) PutNoticeAway();
     switch (e.type) {
     case SDL_QUIT:
         CloseRequested();

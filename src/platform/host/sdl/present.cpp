@@ -69,11 +69,13 @@ SDL_Surface* Driver::Target(SDL_Surface* window) {
 // scale, and only those rectangles are shown; a frame that changed nothing
 // shows nothing. After the window itself changed (exposed, resized, a new
 // scale) all of it is drawn.
+// A message over the picture is put again over whatever was put under it.
+// Once the program has ended, the picture stays as it was last shown.
 void Driver::Present() {
-    if (!m_shown) return;
+    if (!m_shown || m_displayLost) return;
     RECT areas[ShownPicture::MAX_RECTS];
-    const int count = Picture().Pending() ? Picture().Take(areas) : 0;
-    if (count == 0 && !m_redraw) return;
+    const int count = Picture().Pending() && !m_ended ? Picture().Take(areas) : 0;
+    if (count == 0 && !m_redraw && !m_noticeChanged) return;
     SDL_Surface* window = SDL_GetWindowSurface(m_window);
     SDL_Surface* target = window ? Target(window) : nullptr;
     if (!target) return;
@@ -83,8 +85,9 @@ void Driver::Present() {
     oh = std::min(oh, target->h);
     const Placement p = PlaceClient(m_picture, ow, oh, m_fullscreen, m_scale);
     const Pixels out = {static_cast<Uint32*>(target->pixels), target->w, target->h, target->pitch / 4};
-    SDL_Rect shown[ShownPicture::MAX_RECTS];
+    SDL_Rect shown[ShownPicture::MAX_RECTS + 1];
     int rects = 0;
+    const bool whole = m_redraw;
     if (m_redraw) {
         m_redraw = false;
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -96,6 +99,15 @@ void Driver::Present() {
             if (r.w > 0 && r.h > 0) shown[rects++] = r;
         }
     }
+    if (m_notice.Up()) {
+        const RECT& n = m_notice.Rect();
+        const Placement at = {p.scale, p.x + static_cast<int>(n.left) * p.scale,
+                              p.y + static_cast<int>(n.top) * p.scale};
+        const SDL_Rect r =
+            PutScaled(m_notice.Pixels(), m_notice.Width(), {0, 0, n.right - n.left, n.bottom - n.top}, at, out);
+        if (r.w > 0 && r.h > 0 && !whole) shown[rects++] = r;
+    }
+    m_noticeChanged = false;
     if (target != window)
         for (int i = 0; i < rects; ++i) {
             SDL_Rect to = shown[i];

@@ -73,7 +73,35 @@ bool Driver::Open(std::string* error) {
     return true;
 }
 
+void Driver::ShowMessage(const char* caption, const char* text) {
+    host::Driver::ShowMessage(caption, text);
+    if (!m_window || m_displayLost) return;
+    m_notice.Show(text, m_picture.width, m_picture.height);
+    m_noticeChanged = true;
+}
+
+void Driver::PutNoticeAway() {
+    m_notice.Dismiss();
+    m_redraw = true;  // the picture under it
+}
+
+// A message the program gave as it ended (a replay it could not save) stays
+// over its last picture until the player has seen it: a click, a key, or
+// closing the window.
+void Driver::WaitForNoticeSeen() {
+    m_ended = true;
+    while (m_shown && !m_displayLost && m_notice.Up()) {
+        Present();
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) return;
+        if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) return;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+        if (e.type == SDL_WINDOWEVENT) m_redraw = true;
+    }
+}
+
 void Driver::Close() {
+    WaitForNoticeSeen();
     m_sound.Close();
     if (m_staging) SDL_FreeSurface(m_staging);
     if (m_window) SDL_DestroyWindow(m_window);

@@ -4,6 +4,7 @@
 // waits sleep on SDL's event queue.
 #pragma once
 
+#include "notice.h"
 #include "platform/host/driver.h"
 #include "sdl_sound.h"
 
@@ -77,6 +78,9 @@ public:
     UINT WaveDevices() override;
     BOOL PlaySound(const void* wave, DWORD flags) override;
     bool OpenDocument(const std::string& hostPath) override;
+    // The line on the error stream, for scripts, and the text over the
+    // picture until the player's next click or key, which the game takes too.
+    void ShowMessage(const char* caption, const char* text) override;
 
     int Scale() const { return m_scale; }
 
@@ -87,6 +91,8 @@ private:
     void HandleKey(const SDL_KeyboardEvent& key);
     void HandleMouse(int x, int y, UINT message);
     void FollowPointerOutside();
+    void PutNoticeAway();
+    void WaitForNoticeSeen();
     // window.cpp: the window's scale and fullscreen.
     int LargestScale();
     void SetScale(int scale);
@@ -105,6 +111,10 @@ private:
     bool m_shown = false;
     bool m_redraw = false;  // the whole window needs drawing whatever the pixels
     bool m_focused = false;
+    Notice m_notice;
+    bool m_noticeChanged = false;  // shown or put away since the last Present
+    bool m_ended = false;          // the program returned: its last picture stays
+    bool m_displayLost = false;
     // The pointer was last seen outside the window, at this window point.
     bool m_outside = false;
     int m_outsideX = 0, m_outsideY = 0;
