@@ -9,7 +9,7 @@ namespace host::sdl {
 
 // SDL_PollEvent reads the display again at every call, a trip to the X
 // server for each event a pointer at 1 kHz queued: one read, then the queue.
-void Driver::TakeEvents() {
+void Driver::TakeEventsNow() {
     SDL_PumpEvents();
     SDL_Event events[64];
     int count;

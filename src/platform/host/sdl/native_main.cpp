@@ -45,5 +45,6 @@ int main(int argc, char** argv) {
     start.resources = velmora_resources;
     start.resourcesSize = static_cast<size_t>(velmora_resources_end - velmora_resources);
     host::sdl::Driver driver;
-    return host::RunProgram(start, driver);
+    const int status = host::RunProgram(start, driver);
+    return driver.DisplayLost() ? 1 : status;
 }

@@ -71,7 +71,7 @@ SDL_Surface* Driver::Target(SDL_Surface* window) {
 // scale) all of it is drawn.
 // A message over the picture is put again over whatever was put under it.
 // Once the program has ended, the picture stays as it was last shown.
-void Driver::Present() {
+void Driver::PresentNow() {
     if (!m_shown || m_displayLost) return;
     RECT areas[ShownPicture::MAX_RECTS];
     const int count = Picture().Pending() && !m_ended ? Picture().Take(areas) : 0;

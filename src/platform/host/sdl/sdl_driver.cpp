@@ -8,6 +8,7 @@
 #include "display_choice.h"
 #include "platform/host/host.h"
 #include "process.h"
+#include "x11_lost.h"
 #include "x11_moves.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ bool Driver::Open(std::string* error) {
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     TakeCoreMouseMoves(m_window);  // a pump's cost grows with the moves it reads
+    NoteLostDisplay(m_window);
     // No audio device is no fault: the game plays silent, as on Windows. The
     // sound libraries tried on the way report every failure on stderr (ALSA
     // alone eight lines without a sound card): the player gets one line.
@@ -90,19 +92,26 @@ void Driver::PutNoticeAway() {
 // closing the window.
 void Driver::WaitForNoticeSeen() {
     m_ended = true;
-    while (m_shown && !m_displayLost && m_notice.Up()) {
-        Present();
-        SDL_Event e;
-        if (!SDL_WaitEvent(&e)) return;
-        if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) return;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return;
-        if (e.type == SDL_WINDOWEVENT) m_redraw = true;
-    }
+    bool seen = false;
+    while (m_shown && m_notice.Up() && !seen && !m_displayLost)
+        Watched([&] {
+            PresentNow();
+            SDL_Event e = {};
+            seen = !SDL_WaitEvent(&e) || e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
+                   (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+            if (e.type == SDL_WINDOWEVENT) m_redraw = true;
+        });
 }
 
 void Driver::Close() {
-    WaitForNoticeSeen();
     m_sound.Close();
+    // The display's library knows its connection is broken: SDL's video is
+    // left as it is, the process's end takes it.
+    if (m_displayLost) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    WaitForNoticeSeen();
     if (m_staging) SDL_FreeSurface(m_staging);
     if (m_window) SDL_DestroyWindow(m_window);
     m_staging = nullptr;
@@ -111,6 +120,13 @@ void Driver::Close() {
 }
 
 DWORD Driver::Now() { return SDL_GetTicks(); }
+
+template <class F>
+void Driver::Watched(F&& f) {
+    if (m_displayLost) return;
+    auto call = [](void* context) { (*static_cast<F*>(context))(); };
+    if (!WatchingDisplay(call, &f)) DisplayGone();
+}
 
 // SDL cannot wait for some events only, and a pointer reporting a thousand
 // times a second would wake the program as often: a timed wait that does not
@@ -124,17 +140,46 @@ void Driver::Block(DWORD ms, Wake wake) {
         SDL_Delay(ms);
         return;
     }
-    const DWORD start = Now();
-    for (;;) {
-        const DWORD look = m_sound.Idle(Now());
-        const DWORD passed = Now() - start;
-        const DWORD left = ms == INFINITE ? INFINITE : ms - std::min(ms, passed);
-        const DWORD wait = std::min(look, left);
-        // With no event asked for, the one that came stays queued for TakeEvents.
-        if (SDL_WaitEventTimeout(nullptr, wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF))))
-            return;
-        if (wait == left) return;
+    // Gone, the display has no events to wait for: the game is closing.
+    if (m_displayLost) {
+        SDL_Delay(std::min<DWORD>(ms, 10));
+        return;
     }
+    Watched([&] {
+        const DWORD start = Now();
+        for (;;) {
+            const DWORD look = m_sound.Idle(Now());
+            const DWORD passed = Now() - start;
+            const DWORD left = ms == INFINITE ? INFINITE : ms - std::min(ms, passed);
+            const DWORD wait = std::min(look, left);
+            // With no event asked for, the one that came stays queued for TakeEvents.
+            if (SDL_WaitEventTimeout(nullptr,
+                                     wait == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(wait, 0x7FFFFFFF))))
+                return;
+            if (wait == left) return;
+        }
+    });
+}
+
+void Driver::TakeEvents() {
+    Watched([this] { TakeEventsNow(); });
+}
+
+void Driver::Present() {
+    Watched([this] { PresentNow(); });
+}
+
+void Driver::MainWindowShown(HWND main) {
+    Watched([this, main] { ShowWindowNow(main); });
+}
+
+// The game closes as at the end of a session: the match is saved, and so is
+// the replay being recorded; nothing is shown any more.
+void Driver::DisplayGone() {
+    if (m_displayLost) return;
+    m_displayLost = true;
+    std::fprintf(stderr, "velmora: the display went away; the game ends\n");
+    CloseRequested();
 }
 
 UINT Driver::WaveDevices() { return m_sound.IsOpen() ? 1 : 0; }

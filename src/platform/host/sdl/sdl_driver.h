@@ -83,8 +83,18 @@ public:
     void ShowMessage(const char* caption, const char* text) override;
 
     int Scale() const { return m_scale; }
+    // The display went away while the program ran.
+    bool DisplayLost() const { return m_displayLost; }
 
 private:
+    // Runs f, which uses the display, unless the display went away; when it
+    // has, the game is asked once to close, as when its window is closed.
+    template <class F>
+    void Watched(F&& f);
+    void DisplayGone();
+    void TakeEventsNow();
+    void PresentNow();
+    void ShowWindowNow(HWND main);
     // events.cpp: SDL's events as the host's reports.
     void Handle(const SDL_Event& e);
     void HandleWindowEvent(const SDL_WindowEvent& e);

@@ -15,7 +15,7 @@ int FittingScale(PictureSize picture, int usableWidth, int usableHeight) {
     return LargestScale(picture.width, picture.height, usableWidth, usableHeight, 1, MAX_SCALE);
 }
 
-void Driver::MainWindowShown(HWND main) {
+void Driver::ShowWindowNow(HWND main) {
     SDL_SetWindowTitle(m_window, WindowTitle(main).c_str());
     if (SDL_Surface* icon = m_iconGroup ? LoadIconSurface(m_iconGroup) : nullptr) {
         SDL_SetWindowIcon(m_window, icon);
