@@ -17,6 +17,7 @@ void Driver::TakeEventsNow() {
         count = MergeMouseMoves(events, count);
         for (int i = 0; i < count; ++i) Handle(events[i]);
     }
+    FitOnceFramed();
     FollowPointerOutside();
 }
 

@@ -105,6 +105,9 @@ private:
     void WaitForNoticeSeen();
     // window.cpp: the window's scale and fullscreen.
     int LargestScale();
+    // The scale the window started at, made to fit once its frame is known,
+    // where the window manager did not tell it before the window showed.
+    void FitOnceFramed();
     void SetScale(int scale);
     void ToggleFullscreen();
     // present.cpp
@@ -121,6 +124,7 @@ private:
     bool m_shown = false;
     bool m_redraw = false;  // the whole window needs drawing whatever the pixels
     bool m_focused = false;
+    bool m_fitOnceFramed = false;
     Notice m_notice;
     bool m_noticeChanged = false;  // shown or put away since the last Present
     bool m_ended = false;          // the program returned: its last picture stays

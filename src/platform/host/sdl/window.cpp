@@ -40,8 +40,26 @@ int Driver::LargestScale() {
     Frame f;
     if (m_fullscreen) return FittingScale(m_picture, usable.w, usable.h);
     if (SDL_GetWindowBordersSize(m_window, &f.top, &f.left, &f.bottom, &f.right) != 0) f = Frame();
-    if (f.top == 0 && f.left == 0 && f.bottom == 0 && f.right == 0) FrameOnX11(m_window, m_shown ? 0 : 500, &f);
+    const bool none = f.top == 0 && f.left == 0 && f.bottom == 0 && f.right == 0;
+    // A window manager slow to answer leaves the start's scale to be looked
+    // at again once the window shows with its frame (FitOnceFramed).
+    if (none && !FrameOnX11(m_window, m_shown ? 0 : 500, &f) && !m_shown) m_fitOnceFramed = true;
     return FittingScale(m_picture, usable.w - f.left - f.right, usable.h - f.top - f.bottom);
+}
+
+void Driver::FitOnceFramed() {
+    if (!m_fitOnceFramed || !m_shown) return;
+    Frame f;
+    if (SDL_GetWindowBordersSize(m_window, &f.top, &f.left, &f.bottom, &f.right) != 0 ||
+        (f.top == 0 && f.left == 0 && f.bottom == 0 && f.right == 0))
+        return;
+    m_fitOnceFramed = false;
+    if (m_fullscreen) return;
+    const int fits = LargestScale();
+    if (m_scale <= fits) return;
+    m_scale = fits;
+    SDL_SetWindowSize(m_window, m_picture.width * m_scale, m_picture.height * m_scale);
+    m_redraw = true;
 }
 
 // A scale whose window would not fit is refused: nothing changes.
