@@ -82,7 +82,10 @@ window.addEventListener('drop', async (e) => {
 // ?replay=<a file of the site's own folder>, as { name, bytes }: bytes null
 // where it could not be fetched (the program then says it cannot open it);
 // null where the address names no such file, which the player is told.
-async function replayOfTheSite(value) {
+// The value of ?replay= as the address has it, for the player to see.
+const rawReplayValue = () => (location.search.match(/[?&]replay=([^&]*)/) || ['', ''])[1];
+
+async function replayOfTheSite(value, shown) {
   const folder = new URL('.', location.href);
   let url;
   let name;
@@ -90,15 +93,15 @@ async function replayOfTheSite(value) {
     url = new URL(value, folder);
     name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf('/') + 1));
   } catch {
-    notice(words.badReplayAddress(value));
+    notice(words.badReplayAddress(shown));
     return null;
   }
   if (!name) {
-    notice(words.badReplayAddress(value));
+    notice(words.badReplayAddress(shown));
     return null;
   }
   if (url.origin !== folder.origin || !url.pathname.startsWith(folder.pathname) || url.search || url.hash) {
-    notice(words.foreignReplay(value));
+    notice(words.foreignReplay(shown));
     return null;
   }
   const replay = { name, bytes: null };
@@ -120,7 +123,7 @@ export async function programArguments(tree, given = undefined) {
   const query = new URLSearchParams(location.search);
   let replay = given;
   if (replay === undefined) replay = await matchInAddress();
-  if (replay === undefined && query.has('replay')) replay = await replayOfTheSite(query.get('replay'));
+  if (replay === undefined && query.has('replay')) replay = await replayOfTheSite(query.get('replay'), rawReplayValue());
   if (replay) {
     const name = replay.name.replace(/[/\\]/g, '_');
     if (replay.bytes) tree.files.set(`replay/${name}`, replay.bytes);
