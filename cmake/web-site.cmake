@@ -132,7 +132,8 @@ if(VELMORA_BUILD_TESTS)
   # runs the page's system calls and serve_test.mjs the site's server under node alone.
   set(VELMORA_WEB_TESTS browser=web_test.mjs replay=replay_test.mjs play=play_test.mjs sound=sound_test.mjs
     firefox=firefox_test.mjs asyncify=asyncify_test.mjs wasi=wasi_test.mjs serve=serve_test.mjs
-    page=page_test.mjs load=load_test.mjs)
+    page=page_test.mjs load=load_test.mjs
+    embed=embed_test.mjs)
   foreach(entry ${VELMORA_WEB_TESTS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 name)

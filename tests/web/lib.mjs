@@ -93,13 +93,13 @@ export function servedToBrowser(site = SITE, name = 'chromium') {
   return session;
 }
 
-// A page at device scale 1 in the given viewport and language, loaded until
+// A page at device scale 1 (or another) in the given viewport and language, loaded until
 // the game shows its first picture.
-export async function openPage(browser, url, { width = 1024, height = 768, language = 'en-US', touch = false, before } = {}) {
+export async function openPage(browser, url, { width = 1024, height = 768, scale = 1, language = 'en-US', touch = false, before } = {}) {
   const page = await browser.newPage();
   // Several test runs may share the machine: waits end by the page's signals, not by the clock.
   page.setDefaultTimeout(180000);
-  await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
   await page.evaluateOnNewDocument((lang) => {
     Object.defineProperty(navigator, 'languages', { get: () => [lang] });
     Object.defineProperty(navigator, 'language', { get: () => lang });

@@ -211,3 +211,53 @@ describe('the pointer and dropped files', () => {
     }
   });
 });
+
+describe('phones, desktops and languages', () => {
+  // Each viewport's picture in device pixels, and whether the hint to turn
+  // the phone shows; nothing of the page's lies over the picture.
+  const cases = [
+    // A phone in landscape: a whole scale (2) would leave a quarter of the height unused.
+    { what: 'a phone in landscape', view: { width: 844, height: 390, scale: 3, touch: true }, device: [1595, 1170], turn: false },
+    { what: 'a phone upright, in Japanese', view: { width: 390, height: 844, scale: 3, touch: true, language: 'ja-JP' },
+      device: [1170, 858], turn: true, lang: 'ja', hint: /横向き/ },
+    // A desktop keeps whole scales: 2, its buttons beside the picture.
+    { what: 'a desktop', view: { width: 1300, height: 950 }, device: [1200, 880], turn: false },
+    // ... but where scale 2 would fill the window, the buttons would cover it: scale 1 leaves them room.
+    { what: 'a desktop window as large as the picture at scale 2', view: { width: 1200, height: 900 }, device: [600, 440], turn: false },
+  ];
+  for (const c of cases) {
+    it(`${c.what}: the picture at ${c.device.join(' x ')} device pixels, the page's buttons and hints beside it`, async () => {
+      const page = await openPage(session.browser, session.server.url, c.view);
+      try {
+        const shown = await page.evaluate(() => {
+          const box = (e) => {
+            const b = e.getBoundingClientRect();
+            return { x: b.x, y: b.y, width: b.width, height: b.height };
+          };
+          const visible = (e) => !e.hidden && e.offsetWidth > 0;
+          return {
+            dpr: window.devicePixelRatio,
+            canvas: box(document.getElementById('screen')),
+            others: ['controls', 'sound-hint', 'turn-hint'].map((id) => document.getElementById(id)).filter(visible).map(box),
+            turn: visible(document.getElementById('turn-hint')) && document.getElementById('turn-hint').textContent,
+            lang: document.documentElement.lang,
+          };
+        });
+        const { canvas, dpr } = shown;
+        const device = [canvas.width * dpr, canvas.height * dpr];
+        for (const [i, v] of device.entries()) assert.ok(Math.abs(v - c.device[i]) < 0.05, `device pixels ${device}`);
+        for (const o of shown.others) {
+          const apart = o.x + o.width <= canvas.x || canvas.x + canvas.width <= o.x || o.y + o.height <= canvas.y ||
+            canvas.y + canvas.height <= o.y;
+          assert.ok(apart, `${JSON.stringify(o)} lies over the picture ${JSON.stringify(canvas)}`);
+        }
+        assert.equal(!!shown.turn, c.turn);
+        if (c.hint) assert.match(shown.turn, c.hint);
+        assert.equal(shown.lang, c.lang || 'en');
+        await toMenu(page, c.view.touch ? pointers.touch : pointers.mouse);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});

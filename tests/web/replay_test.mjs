@@ -2,7 +2,7 @@
 // from ?replay= to the trace and last picture every other build plays it to,
 // and a match played in the page is kept in local storage, offered to save,
 // and, dropped on the page, plays again to the trace and last picture it was
-// recorded with.
+// recorded with; shared by an address, it plays from the address.
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -80,6 +80,45 @@ describe('replays', () => {
       }
     });
   }
+
+  // The fixture kept as the page's last match, shared: the address plays it
+  // from its first frame; the address cut short gets the replay's own words.
+  it('shares the last match by an address that plays it, and a damaged one is refused as a damaged file is', async () => {
+    const page = await openPage(session.browser, session.server.url, {
+      before: (p) => p.evaluateOnNewDocument((key, data) => localStorage.setItem(key, data), LAST_MATCH, readFileSync(FIXTURE).toString('base64')),
+    });
+    let address;
+    try {
+      await (await page.waitForSelector('#share-match:not([hidden])')).click();
+      address = await (await page.waitForFunction(() => document.getElementById('message-field').value)).jsonValue();
+      assert.match(await page.$eval('#message-text', (m) => m.textContent), /address of the last match/);
+    } finally {
+      // The other tests begin with no last match kept.
+      await page.evaluate((key) => localStorage.removeItem(key), LAST_MATCH);
+      await page.close();
+    }
+    const url = new URL(address);
+    assert.equal(`${url.origin}${url.pathname}`, session.server.url);
+    assert.match(url.hash, /^#match=[A-Za-z0-9_-]+$/);
+    console.log(`# the share address of the fixture match: ${address.length} characters`);
+    url.search = '?trace';
+    const shared = await openPage(session.browser, url.href);
+    try {
+      assert.equal(await matchTrace(shared), RECORDED);
+    } finally {
+      await shared.close();
+    }
+    url.hash = url.hash.slice(0, url.hash.length / 2);
+    const damaged = await openPage(session.browser, url.href);
+    try {
+      const says = await (await damaged.waitForFunction(() => !document.getElementById('message').hidden &&
+        document.getElementById('message').textContent)).jsonValue();
+      assert.match(says, /cannot play the replay\s+\/replay\/shared-match\.vrp\s+The replay is cut short\./);
+      await toMenu(damaged, pointers.mouse);
+    } finally {
+      await damaged.close();
+    }
+  });
 
   it('keeps the last match in local storage, and a dropped replay of it plays it again', async () => {
     const page = await openPage(session.browser, `${session.server.url}?trace`);
