@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace host::sdl {
 
@@ -124,7 +125,7 @@ DWORD Driver::Now() { return SDL_GetTicks(); }
 template <class F>
 void Driver::Watched(F&& f) {
     if (m_displayLost) return;
-    auto call = [](void* context) { (*static_cast<F*>(context))(); };
+    auto call = [](void* context) { (*static_cast<std::remove_reference_t<F>*>(context))(); };
     if (!WatchingDisplay(call, &f)) DisplayGone();
 }
 
