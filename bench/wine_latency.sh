@@ -57,15 +57,15 @@ for exe in "$@"; do
   MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
   client_origin "$MAIN"
-  menu_button_titled "$MENU_TITLE_PART" "$menu" 277 112 || fail "START did not close the menu"
+  menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
   pointer_to $((CX + 80)) $((CY + 360))
-  pointer_click $((CX + 170)) $((CY + 423))
+  pointer_click $((CX + START_X)) $((CY + START_Y))
   pointer_to $((CX + 80)) $((CY + 360))
   # The mallet swung to and fro at the frames' pace, then made to jump.
   args=()
   for i in $(seq 0 150); do args+=(mousemove $((CX + 60 + (i % 20) * 4)) $((CY + 330 + (i % 7) * 8)) sleep 0.02); done
   xdotool "${args[@]}"
-  rally_stopped "$WORK" && pointer_click $((CX + 170)) $((CY + 423))
+  rally_stopped "$WORK" && pointer_click $((CX + START_X)) $((CY + START_Y))
   "$WORK/pointer_probe" $((CX + 80)) $((CY + 360)) $((CX + 140)) $((CY + 360)) "$JUMPS" | tail -n 1
   wineserver -k >/dev/null 2>&1
   wait_exit 20 >/dev/null 2>&1 || true

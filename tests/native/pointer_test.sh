@@ -23,7 +23,7 @@ xdotool windowfocus "$main" 2>/dev/null
 reach_menu "$OUT" || fail "no menu"
 click_menu "$MENU_START_UX" "$MENU_START_UY"
 wait_until 10 rally_stopped "$OUT" || fail "START did not start a match"
-click_client 170 423 # START/PAUSE: the mallet follows the cursor
+click_client "$START_X" "$START_Y" # START/PAUSE: the mallet follows the cursor
 pointer_to $((WX + 200)) $((WY + 300))
 wait_until 10 shot_mallet_near "$OUT/inside.png" 200 300 || fail "the mallet does not follow the pointer"
 

@@ -169,11 +169,11 @@ wait_gone "$MENU" 10 || fail "START did not close the menu"
 geometry "$MAIN"
 match_portrait_drawn() {
   import -window root "$SHOTS/match.png"
-  [ "$(differ "$SHOTS/match.png" "64x64+$((X + 332))+$((Y + 5))" "$PICTURES/sprites.bmp" "64x64+320+64")" = 0 ]
+  [ "$(differ "$SHOTS/match.png" "64x64+$((X + PORTRAIT_X))+$((Y + PORTRAIT_Y))" "$PICTURES/sprites.bmp" "64x64+320+64")" = 0 ]
 }
 wait_until 10 match_portrait_drawn
-# The side panel shows the opponent's portrait at (332, 5): the strongest is frame 10.
-d=$(differ "$SHOTS/match.png" "64x64+$((X + 332))+$((Y + 5))" "$PICTURES/sprites.bmp" "64x64+320+64")
+# The side panel shows the opponent's portrait: the strongest is frame 10.
+d=$(differ "$SHOTS/match.png" "64x64+$((X + PORTRAIT_X))+$((Y + PORTRAIT_Y))" "$PICTURES/sprites.bmp" "64x64+320+64")
 [ "$d" = 0 ] || fail "the match's portrait differs from the strongest opponent's in $d pixels"
 echo "ok: START began a match against the strongest opponent"
 

@@ -14,7 +14,7 @@ MENU_TITLE="ゲームメニュー"
 poke() { wine "$POKE" "$1" </dev/null >/dev/null 2>&1; }
 
 reach_menu() { reach_menu_titled "$MENU_TITLE"; }
-menu_start() { menu_button_titled "$MENU_TITLE" "$@"; }  # START is at (277, 112)
+menu_start() { menu_button_titled "$MENU_TITLE" "$@"; }
 
 # same_after_repaint NAME: holds the frames, then compares the window before
 # and after a full repaint. Both pokes return once the program has handled
