@@ -2,7 +2,8 @@
 // from ?replay= to the trace and last picture every other build plays it to,
 // and a match played in the page is kept in local storage, offered to save,
 // and, dropped on the page, plays again to the trace and last picture it was
-// recorded with; shared by an address, it plays from the address.
+// recorded with; shared by an address, it plays from the address; a replay
+// the installed page is opened with plays as a dropped one.
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -49,6 +50,25 @@ const session = servedToBrowser(site);
 after(() => rmSync(site, { recursive: true, force: true }));
 
 describe('replays', () => {
+  it('plays a replay the installed page is opened with, as a dropped one', async () => {
+    // The browser's launch queue, as it hands the page the file it was opened with.
+    const launchQueue = (p) => p.evaluateOnNewDocument(() => {
+      const queue = { setConsumer: (consumer) => (window.launched = consumer) };
+      Object.defineProperty(window, 'launchQueue', { value: queue, configurable: true });
+    });
+    const page = await openPage(session.browser, `${session.server.url}?trace`, { before: launchQueue });
+    try {
+      await restartedBy(page, () => page.evaluate(async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const file = new File([bytes], 'wine-match.vrp');
+        await window.launched({ files: [{ kind: 'file', name: file.name, getFile: async () => file }] });
+      }, readFileSync(FIXTURE).toString('base64')));
+      assert.equal(await matchTrace(page), RECORDED);
+    } finally {
+      await page.close();
+    }
+  });
+
   it('plays the match recorded under Windows to the same trace and last picture', async () => {
     const page = await openPage(session.browser, `${session.server.url}?replay=replays/wine-match.vrp&trace`);
     try {

@@ -42,6 +42,12 @@ export function offerEachLastMatch(tree) {
 
 export const isReplay = (bytes) => bytes.length >= MAGIC.length && String.fromCharCode(...bytes.subarray(0, MAGIC.length)) === MAGIC;
 
+// A replay the player chose to open to play from its first frame, in
+// place of what runs.
+export function playNow(replay) {
+  if (playReplay) playReplay(replay);
+}
+
 // A replay to play from its first frame: at once where no game runs, else
 // once the player says so.
 export function offerReplay(replay) {

@@ -7,6 +7,7 @@ import { firstPicture, velmora } from './signals.js';
 import { canvas, placeCanvas } from './layout.js';
 import { ended, fail, notice } from './messages.js';
 import './input.js';
+import './launch.js';
 import { loadWaves, soundStateChanged, stopSound } from './sound.js';
 import { FetchError, fetchBytes, makeFileTree } from './files.js';
 import { offerEachLastMatch, programArguments, setReplayPlayer } from './replay.js';
