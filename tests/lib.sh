@@ -307,10 +307,28 @@ stop_display() {
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # start_openbox: openbox on the display (ended with it), once it has taken it.
+# An openbox that ended before it took the display is started once more, and
+# what it said is shown when it still did not come up.
 start_openbox() {
-  openbox >/dev/null 2>&1 &
-  wait_until 30 wm_up || fail "openbox did not start"
+  local log pid
+  log=$(mktemp)
+  for _ in 1 2; do
+    openbox >"$log" 2>&1 &
+    pid=$!
+    wait_until 30 wm_up_or_ended "$pid"
+    if wm_up; then
+      rm -f "$log"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null && break
+  done
+  echo "openbox on $DISPLAY said:"
+  cat "$log"
+  rm -f "$log"
+  fail "openbox did not start"
 }
+
+wm_up_or_ended() { wm_up || ! kill -0 "$1" 2>/dev/null; }
 
 # native_start PROGRAM [LOCALE]: starts it, with LANG=LOCALE as the only
 # locale variable when one is given; its exit code goes to the file $VELMORA_RC.
