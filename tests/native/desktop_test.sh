@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
 # The native program as the desktop sees it once installed, in a scratch
 # prefix: a replay is an application/x-velmora-replay by its first bytes and by
-# its extension, the desktop entry opens that type, the entry is valid, and
+# its extension, the desktop entry opens that type (xdg-open of a replay, as a
+# double-click, starts the installed program playing it), the entry is valid, and
 # the AppStream metadata is valid, launches the entry and lists the
 # changelog's release; its screenshots are the game's frames as the test
 # build shows them now (packaging/linux/make-screenshots.sh makes them again).
 #   desktop_test.sh BUILD_DIR REPLAY FRAMES_DIR
 set -u
+. "$(dirname "$0")/lib.sh"
 BUILD=$1
 REPLAY=$2
 FRAMES=$3
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+trap 'rm -rf "$WORK" "$VELMORA_CONFIG"' EXIT
 for tool in xdg-mime mimetype update-mime-database update-desktop-database desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || fail "no $tool (tools/install-deps.sh installs it)"
 done
@@ -51,6 +49,21 @@ desktop-file-validate "$PREFIX/share/applications/velmora.desktop" || fail "the 
 # The file goes to the program as its bare argument.
 grep -qx 'Exec=velmora %f' "$PREFIX/share/applications/velmora.desktop" || fail "the entry does not hand the program the file"
 echo "ok: replays open with velmora.desktop, a valid entry that hands the program the file"
+
+# Opened as a file manager opens it: the installed program starts and plays
+# the replay with no click (its rally runs: PAUSE shows under the rink).
+start_display 1024 768
+trap 'kill -KILL "${OPENED_PID:-}" 2>/dev/null; stop_display; rm -rf "$WORK" "$VELMORA_CONFIG"' EXIT
+PATH=$PREFIX/games:$PATH SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xdg-open "$WORK/match.vrp" \
+  </dev/null >"$WORK/open.log" 2>&1 &
+main=$(wait_window 30) || fail "xdg-open started no program: $(cat "$WORK/open.log")"
+OPENED_PID=$(xdotool getwindowpid "$main")
+window_geometry "$main"
+wait_until 20 shot_shows "$WORK/opened.png" "$FRAME_PAUSE" "$LABEL_X" "$LABEL_Y" ||
+  fail "the program xdg-open started does not play the replay"
+kill -KILL "$OPENED_PID"
+stop_display
+echo "ok: xdg-open of a replay starts the installed program, which plays it"
 
 metainfo=$(ls "$PREFIX"/share/metainfo/*.metainfo.xml 2>/dev/null)
 [ -n "$metainfo" ] || fail "no AppStream metadata in share/metainfo"
