@@ -102,7 +102,8 @@ describe('replays', () => {
   }
 
   // The fixture kept as the page's last match, shared: the address plays it
-  // from its first frame; the address cut short gets the replay's own words.
+  // from its first frame; the address cut short gets the replay's own words,
+  // also opened over the page.
   it('shares the last match by an address that plays it, and a damaged one is refused as a damaged file is', async () => {
     const page = await openPage(session.browser, session.server.url, {
       before: (p) => p.evaluateOnNewDocument((key, data) => localStorage.setItem(key, data), LAST_MATCH, readFileSync(FIXTURE).toString('base64')),
@@ -128,9 +129,12 @@ describe('replays', () => {
     } finally {
       await shared.close();
     }
-    url.hash = url.hash.slice(0, url.hash.length / 2);
-    const damaged = await openPage(session.browser, url.href);
+    // Cut short, and opened over the page at its splash: only the fragment changes.
+    const damaged = await openPage(session.browser, session.server.url);
     try {
+      await damaged.evaluate((h) => (location.hash = h), url.hash.slice(0, url.hash.length / 2));
+      const question = await damaged.waitForSelector('#message.question button');
+      await restartedBy(damaged, () => question.click());
       const says = await (await damaged.waitForFunction(() => !document.getElementById('message').hidden &&
         document.getElementById('message').textContent)).jsonValue();
       assert.match(says, /cannot play the replay\s+\/replay\/shared-match\.vrp\s+The replay is cut short\./);

@@ -85,6 +85,13 @@ window.addEventListener('drop', async (e) => {
   else offerReplay({ name: file.name, bytes });
 });
 
+// A shared match's address opened over the page itself changes only its
+// fragment, which loads nothing: the match plays as a dropped one does.
+window.addEventListener('hashchange', async () => {
+  const replay = await matchInAddress();
+  if (replay) offerReplay(replay);
+});
+
 // ?replay=<a file of the site's own folder>, as { name, bytes }: bytes null
 // where it could not be fetched (the program then says it cannot open it);
 // null where the address names no such file, which the player is told.
