@@ -2,14 +2,14 @@
 // suspend through JSPI, the site's waves decode as the WAVE files, the sound
 // starts at the first tap as the menu tune's wave, the menu and the first frame of a match (its canvas and a screenshot)
 // equal the native test build's, and START, the pointer and Escape act as in
-// Chromium.
+// Chromium; and with site data turned off it plays all the same.
 import assert from 'node:assert/strict';
 import { accessSync, constants } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
   BROWSERS, HEIGHT, RATE, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, hear,
-  heardSamples, locate, openPage, pointers, readPng, readWave, runOfWave, servedToBrowser, showsMenu, showsSprite,
+  heardSamples, launch, locate, openPage, pointers, readPng, readWave, runOfWave, servedToBrowser, showsMenu, showsSprite,
   siteWaves, spriteFrames, tapOutput, toMenu, untilScreen, wavesDiffering,
 } from './lib.mjs';
 
@@ -80,6 +80,19 @@ describe('the page in Firefox ESR', { skip }, () => {
       assert.ok(run.end - run.at >= RATE, `only ${run.end - run.at} samples of the tune as the wave has them`);
     } finally {
       await page.close();
+    }
+  });
+
+  // A player's Firefox with site data turned off gives localStorage as null.
+  it('plays with site data turned off, and says the last match is not kept', async () => {
+    const browser = await launch('firefox', { 'dom.storage.enabled': false });
+    try {
+      const page = await openPage(browser, session.server.url);
+      assert.equal(await page.evaluate(() => [window.localStorage === null, window.velmora.state].join()), 'true,running');
+      assert.match(await page.$eval('#message', (m) => m.textContent), /keeps no data for this site/);
+      await toMenu(page, pointers.mouse);
+    } finally {
+      await browser.close();
     }
   });
 

@@ -72,9 +72,12 @@ export const BROWSERS = {
   },
 };
 
-export async function launch(name = 'chromium') {
+// Firefox takes prefs of its own beside the tests' (prefs).
+export async function launch(name = 'chromium', prefs = {}) {
+  const options = { ...BROWSERS[name] };
+  if (options.extraPrefsFirefox) options.extraPrefsFirefox = { ...options.extraPrefsFirefox, ...prefs };
   // Several test runs may share the machine: a browser may take long to start.
-  return puppeteer.launch({ ...BROWSERS[name], timeout: 180000 });
+  return puppeteer.launch({ ...options, timeout: 180000 });
 }
 
 // The site (or another folder) served and a browser (Debian's headless
