@@ -2,11 +2,17 @@
 // round trips, from a host that compresses) the page shows its name and a
 // rising figure from its first paint until its first picture, which needs
 // none of the waves and few bytes; the whole first visit keeps the release
-// for the next, which plays with no network, its help page too.
+// for the next, which plays with no network, its help page too; a new
+// release on the host never mixes its files with an open page's.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { REFERENCES, answered, launch, locate, pointers, readPng, serve, toMenu, untilScreen } from './lib.mjs';
+import {
+  REFERENCES, SITE, SOURCE, answered, launch, locate, pointers, readPng, releaseFolder, serve, toMenu, untilScreen,
+} from './lib.mjs';
 
 // Goals of the first visit, compressed bytes on the wire.
 const FIRST_PICTURE_BYTES = 300 * 1024;
@@ -158,6 +164,66 @@ describe('the second visit', () => {
     } finally {
       await page.context.close();
       if (!stopped) server.stop();
+    }
+  });
+});
+
+describe('an update', () => {
+  it("keeps an open page on its release's files, and the next visit on the new one's alone", async () => {
+    // The host's folder, with one release, then another in its place.
+    const folder = mkdtempSync(join(tmpdir(), 'velmora-update-'));
+    const served = join(folder, 'site');
+    cpSync(SITE, served, { recursive: true });
+    const old = basename(releaseFolder(served));
+    const server = await serve(served);
+    const page = await freshPage();
+    const release = (p) => p.evaluate(() => new URL('.', document.querySelector('script[type=module]').src).pathname.split('/').at(-2));
+    const fetched = (p) => p.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+    try {
+      await page.goto(server.url);
+      await firstPicture(page);
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+
+      // The new release replaces the old one on the host, as an upload does.
+      execFileSync(process.execPath, [join(SOURCE, 'tools/web-release.mjs'), join(SITE, '../site-files'), served, '0.0.0-update']);
+      const now = basename(releaseFolder(served));
+      assert.notEqual(now, old);
+
+      // The open page's next load is its own release's, and finds the new one.
+      await page.reload();
+      await firstPicture(page);
+      assert.equal(await release(page), old);
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+      await toMenu(page, pointers.mouse);
+      await answered(page, () => page.keyboard.press('Enter'));
+      await pointers.mouse.tap(page, HELP_BUTTON);
+      const opened = await page.context.waitForTarget((t) => t.url().endsWith('/Velmora.html'), { timeout: 60000 });
+      assert.ok(opened.url().includes(`/${old}/`), opened.url());
+      const help = await opened.page();
+      await help.waitForFunction(() => document.readyState === 'complete');
+      assert.match(await help.title(), /Velmora/, 'the old release\'s help page is gone');
+      await help.close();
+      const before = await fetched(page);
+      assert.deepEqual(before.filter((p) => p.includes('/0.0.0-update-')), [], 'the old page fetched a file of the new release');
+      await page.close();
+
+      // With no page of the old release open, the next visit is the new one's, whole.
+      let next;
+      for (let i = 0; i < 20 && (!next || (await release(next)) !== now); ++i) {
+        if (next) await next.close();
+        next = await page.context.newPage();
+        await next.goto(server.url);
+        await firstPicture(next);
+      }
+      assert.equal(await release(next), now);
+      const files = (await fetched(next)).filter((p) => p !== '/sw.js');
+      assert.deepEqual(files.filter((p) => !p.startsWith(`/${now}/`)), [], 'the new page fetched a file of another release');
+      assert.deepEqual(await next.evaluate(() => caches.keys()), [`velmora-${now}`]);
+    } finally {
+      await page.context.close();
+      server.stop();
+      rmSync(folder, { recursive: true, force: true });
     }
   });
 });
