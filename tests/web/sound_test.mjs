@@ -1,8 +1,8 @@
 // The sound the page plays, tapped after its output at the page's own rate,
 // against the WAVE files the game embeds: the waves the page decodes from
 // the site's FLAC files, the menu tune as the menu opens, START over it on
-// its frame with the tune's fade under it, and the tune stopped in a hidden
-// tab.
+// its frame with the tune's fade under it, the tune started once its file
+// comes where the menu opened before, and the tune stopped in a hidden tab.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import {
@@ -20,6 +20,7 @@ const session = servedToBrowser();
 // Where the page cannot have its mixer (no AudioWorklet outside a secure
 // context, or its module not loaded) it plays by buffer sources.
 async function withoutMixer(page) {
+  await page.setBypassServiceWorker(true);
   await page.setRequestInterception(true);
   page.on('request', (r) => (r.url().endsWith('/mixer.js') ? r.abort() : r.continue()));
 }
@@ -93,6 +94,35 @@ describe('a sound over another', () => {
         await page.close();
       }
     });
+  }
+});
+
+it('starts the menu tune once its file comes, where the menu opened before it', async () => {
+  const tune = readWave('menu.wav');
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  // The tune's file held back until the menu shows.
+  const holdTune = async (p) => {
+    await p.setBypassServiceWorker(true);
+    await p.setRequestInterception(true);
+    p.on('request', (r) => (r.url().endsWith('/menu.flac') ? held.then(() => r.continue()) : r.continue()));
+  };
+  const page = await openPage(session.browser, session.server.url, { before: holdTune });
+  try {
+    await tapOutput(page);
+    await toMenu(page, pointers.mouse);
+    await hear(page, RATE / 4);
+    assert.equal(firstSound(await heardSamples(page)), (await heardSamples(page)).length, 'sound before the tune came');
+    release();
+    await page.evaluate(() => window.velmora.audio.wave('menu.flac'));
+    await hear(page, RATE);
+    const run = runOfWave(await heardSamples(page), tune);
+    assert.ok(run, 'the tune is not heard as its wave runs');
+    assert.equal(run.offset, firstSound(tune), 'the tune does not start from its beginning');
+    assert.ok(run.end - run.at >= RATE / 2, `only ${run.end - run.at} samples of the tune`);
+  } finally {
+    release();
+    await page.close();
   }
 });
 
