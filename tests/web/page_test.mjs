@@ -2,7 +2,8 @@
 // full, a bad address, a bad list of files and a file the site lacks each
 // leave a page that plays (or offers to try again) and says what failed; the
 // game that ends offers "Play again", which starts it again in the page; a
-// dropped file that is no replay is left alone; and the pointer is the
+// dropped file that is no replay is left alone, and over a running game a
+// replay asks first; and the pointer is the
 // game's also over the page outside the picture.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
@@ -183,7 +184,7 @@ describe('the game ended', () => {
 });
 
 describe('the pointer and dropped files', () => {
-  it('a running rally takes the pointer outside the picture, and a dropped file that is no replay is left alone', async () => {
+  it('a running rally takes the pointer outside the picture, a dropped file that is no replay is left alone, and a replay asks first', async () => {
     const page = await openPage(session.browser, session.server.url);
     try {
       await toMenu(page, pointers.mouse);
@@ -205,6 +206,13 @@ describe('the pointer and dropped files', () => {
       assert.match(await shownMessage(page), /holiday\.png is not a Velmora replay/);
       assert.deepEqual(await page.evaluate(() => [window.velmora.starts, !document.querySelector('#message.question')]), [1, true]);
       assert.ok(await nextFrames(page, 5), 'the rally stopped');
+      // A replay asks first; Escape says no, and is not the game's Escape too.
+      await dropFile(page, 'wine-match.vrp', FIXTURE);
+      await page.waitForSelector('#message.question button');
+      await page.keyboard.press('Escape');
+      assert.equal(await message(page), '');
+      assert.ok(await nextFrames(page, 5), 'the rally stopped');
+      assert.equal(await page.evaluate(() => window.velmora.starts), 1);
       await assertRunning(page);
     } finally {
       await page.close();

@@ -32,6 +32,15 @@ function show(kind, text, { field = null, buttons = [] } = {}) {
   if (buttons.length) messageButtons.firstChild.focus();
 }
 
+// Escape in a box with buttons takes its last: "Go on playing", "Close".
+messageBox.addEventListener('keydown', (e) => {
+  if (e.key !== 'Escape' || !messageButtons.lastChild || messageBox.className === 'ended') return;
+  // Not the game's Escape as well, once the box is put away.
+  e.preventDefault();
+  e.stopPropagation();
+  messageButtons.lastChild.click();
+});
+
 function putAway() {
   const inside = messageBox.contains(document.activeElement);
   messageBox.hidden = true;
