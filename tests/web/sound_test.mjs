@@ -112,7 +112,8 @@ it('starts the menu tune once its file comes, where the menu opened before it', 
     await tapOutput(page);
     await toMenu(page, pointers.mouse);
     await hear(page, RATE / 4);
-    assert.equal(firstSound(await heardSamples(page)), (await heardSamples(page)).length, 'sound before the tune came');
+    const before = await heardSamples(page);
+    assert.equal(firstSound(before), before.length, 'sound before the tune came');
     release();
     await page.evaluate(() => window.velmora.audio.wave('menu.flac'));
     await hear(page, RATE);
