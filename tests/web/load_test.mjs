@@ -116,13 +116,33 @@ describe('the first visit', () => {
     }
   });
 
-  it('shows the first picture on this machine', async (t) => {
+  it('shows the first picture on this machine, and can be installed', async (t) => {
     const server = await serve();
     const page = await freshPage();
     try {
       await page.goto(server.url);
       await firstPicture(page);
       t.diagnostic(`localhost: first picture after ${Math.round(await page.evaluate(() => window.velmora.firstFrameAt))} ms`);
+      // The browser's own reading of the manifest: the page's root as the
+      // app, shown without the browser's frame, with icons of their sizes.
+      const cdp = await page.createCDPSession();
+      const { errors, manifest } = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, []);
+      assert.equal(manifest.name, 'Velmora');
+      assert.equal(manifest.startUrl, server.url);
+      assert.equal(manifest.scope, server.url);
+      assert.ok(['kFullscreen', 'kStandalone'].includes(manifest.display), manifest.display);
+      assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+      for (const icon of manifest.icons) {
+        const base64 = await page.evaluate(async (u) => {
+          const bytes = new Uint8Array(await (await fetch(u)).arrayBuffer());
+          let text = '';
+          for (const b of bytes) text += String.fromCharCode(b);
+          return btoa(text);
+        }, icon.url);
+        const png = readPng(Buffer.from(base64, 'base64'));
+        assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.url);
+      }
     } finally {
       await page.context.close();
       server.stop();
