@@ -126,7 +126,7 @@ describe('the address and the site', () => {
     });
   }
 
-  it('a bad list of files leaves a page that plays; a missing file is named, and tried again', async () => {
+  it('a bad list of files and missing files leave a page that plays, and are named; a file it needs is tried again', async () => {
     const list = join(releaseFolder(site), 'files.json');
     const good = readFileSync(list);
     writeFileSync(list, '{"not": "a list"');
@@ -137,6 +137,19 @@ describe('the address and the site', () => {
     } finally {
       await page.close();
       writeFileSync(list, good);
+    }
+
+    // A round's picture and a wave missing: the game plays, and the page names them.
+    const away = ['data3.dat', 'hit.flac'].map((f) => join(releaseFolder(site), f));
+    for (const f of away) renameSync(f, `${f}.away`);
+    page = await openPage(session.browser, session.server.url);
+    try {
+      await page.waitForFunction(() => /hit\.flac/.test(document.getElementById('message').textContent));
+      assert.match(await message(page), /Not loaded from the site: data3\.dat\.\s+Not loaded from the site: hit\.flac\./);
+      await toMenu(page, pointers.mouse);
+    } finally {
+      await page.close();
+      for (const f of away) renameSync(`${f}.away`, f);
     }
 
     const resources = join(releaseFolder(site), 'velmora.res');

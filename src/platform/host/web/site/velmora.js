@@ -119,7 +119,10 @@ async function start() {
   // the service worker keeps the release for the next visit, offline too.
   firstPicture.then(async () => {
     document.getElementById('loading').hidden = true;
-    await loadWaves(loaded.waves, fetchBytes);
+    const came = await loadWaves(loaded.waves, fetchBytes);
+    // A wave that did not come is said: the game plays on without it.
+    const missing = came ? loaded.waves.filter((name, i) => !came[i]) : [];
+    if (missing.length) notice(words.optionalMissing(missing.join(', ')));
     keepForOffline();
   });
   runProgram(program);
