@@ -3,7 +3,7 @@
 // leave a page that plays (or offers to try again) and says what failed; the
 // game that ends offers "Play again", which starts it again in the page; a
 // dropped file that is no replay is left alone, and over a running game a
-// replay asks first; and the pointer is the
+// replay asks first; a touch cancelled ends as a release; and the pointer is the
 // game's also over the page outside the picture.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,13 +11,14 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe, it } from 'node:test';
 import {
-  SITE, SOURCE, START_BUTTON, answered, releaseFolder, assertRunning, dropFile, nextFrames, openPage, pointers, restartedBy,
+  SITE, SOURCE, START_BUTTON, answered, pagePoint, releaseFolder, assertRunning, dropFile, nextFrames, openPage, pointers, restartedBy,
   servedToBrowser, showsMenu, showsSprite, spriteFrames, toMenu, untilScreen,
 } from './lib.mjs';
 
 const MALLET = spriteFrames()[2];
 const LAST_MATCH = 'velmora:data/Velmora/last-match.vrp';
 const FIXTURE = readFileSync(join(SOURCE, 'tests/play/replays/wine-match.vrp'));
+const MENU_START = [419, 195];
 const MENU_EXIT = [419, 225];
 
 // A scratch copy of the site, to take files away from, without the service
@@ -227,6 +228,25 @@ describe('the pointer and dropped files', () => {
       assert.ok(await nextFrames(page, 5), 'the rally stopped');
       assert.equal(await page.evaluate(() => window.velmora.starts), 1);
       await assertRunning(page);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('a touch the system takes away', () => {
+  // A phone's gesture or alert cancels a touch on the menu's START, a
+  // button that acts when let go: the press ends as a release would, and
+  // the menu closes into the match.
+  it('ends the press as a release would', async () => {
+    const page = await openPage(session.browser, session.server.url, { width: 900, height: 700, touch: true });
+    try {
+      await toMenu(page, pointers.touch);
+      const cdp = await page.createCDPSession();
+      const [x, y] = await pagePoint(page, MENU_START);
+      await answered(page, () => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }));
+      await answered(page, () => cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] }));
+      await untilScreen(page, 'the menu closed', (s) => !showsMenu(s), 100);
     } finally {
       await page.close();
     }
