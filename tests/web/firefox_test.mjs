@@ -2,15 +2,16 @@
 // suspend through JSPI, the site's waves decode as the WAVE files, the sound
 // starts at the first tap as the menu tune's wave, the menu and the first frame of a match (its canvas and a screenshot)
 // equal the native test build's, and START, the pointer and Escape act as in
-// Chromium; and with site data turned off it plays all the same.
+// Chromium; with site data turned off it plays all the same, and a second
+// visit with the host gone plays from what the service worker kept.
 import assert from 'node:assert/strict';
 import { accessSync, constants } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
   BROWSERS, HEIGHT, RATE, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, hear,
-  heardSamples, launch, locate, openPage, pointers, readPng, readWave, runOfWave, servedToBrowser, showsMenu, showsSprite,
-  siteWaves, spriteFrames, tapOutput, toMenu, untilScreen, wavesDiffering,
+  heardSamples, launch, locate, openPage, pointers, readPng, readWave, runOfWave, serve, servedToBrowser, showsMenu,
+  showsSprite, siteWaves, spriteFrames, tapOutput, toMenu, untilScreen, wavesDiffering,
 } from './lib.mjs';
 
 const FIREFOX = BROWSERS.firefox.executablePath;
@@ -124,6 +125,26 @@ describe('the page in Firefox ESR', { skip }, () => {
       assert.deepEqual(page.logs.filter((l) => /error/i.test(l)), []);
     } finally {
       await page.close();
+    }
+  });
+
+  it('plays its second visit with the host gone, from what its service worker kept', async () => {
+    const server = await serve();
+    const page = await openPage(session.browser, server.url);
+    try {
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      server.stop();
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.velmora && (window.velmora.frames > 0 || window.velmora.state === 'failed'));
+      assert.deepEqual(await page.evaluate(() => [window.velmora.state, !!navigator.serviceWorker.controller]), ['running', true]);
+      await toMenu(page, pointers.mouse);
+      await answered(page, () => page.keyboard.press('Enter'));
+      const first = readPng(join(REFERENCES, 'first-match.png'));
+      await untilScreen(page, 'the first frame of a match', (s) => locate(s, first));
+      assert.ok(await page.evaluate(() => window.velmora.audio.wave('menu.flac').then((w) => w.length)), 'the tune was not kept');
+    } finally {
+      await page.close();
+      server.stop();
     }
   });
 });

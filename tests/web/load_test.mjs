@@ -172,7 +172,7 @@ describe('the second visit', () => {
       await answered(page, () => page.keyboard.press('Enter'));
       const first = readPng(join(REFERENCES, 'first-match.png'));
       await untilScreen(page, 'the first frame of a match', (s) => locate(s, first));
-      assert.ok(await page.evaluate(() => window.velmora.audio.wave('menu.flac')), 'the tune was not kept');
+      assert.ok(await page.evaluate(() => window.velmora.audio.wave('menu.flac').then((w) => w.length)), 'the tune was not kept');
 
       await pointers.mouse.tap(page, HELP_BUTTON);
       const opened = await page.context.waitForTarget((t) => t.url().endsWith('/Velmora.html'), { timeout: 60000 });
