@@ -86,11 +86,6 @@ bool CursorWhereTheLastFrameSawIt() {
     return cursor.x == g_cursorPos.x && cursor.y == g_cursorPos.y;
 }
 
-// Under Wine what a frame drew reaches the screen only when the program next
-// looks at its messages or waits for them: a look that finds nothing, with no
-// time to wait, shows it now rather than after the sleep to the next frame.
-void ShowThePicture() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE); }
-
 void RememberSpritesAndTasks() {
     std::copy(std::begin(g_spriteList.slots), std::end(g_spriteList.slots), s_spritesBefore);
     std::copy(std::begin(g_taskList.slots), std::end(g_taskList.slots), s_tasksBefore);
@@ -211,7 +206,9 @@ int32_t RunMainLoop() {
             if (s_frameIdle && CursorWhereTheLastFrameSawIt()) break;
             pacing.FrameRan();
             RunFrame();
-            ShowThePicture();
+            break;
+        case FramePacing::SHOW:
+            MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0);
             break;
         }
     }

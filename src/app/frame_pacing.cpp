@@ -1,6 +1,10 @@
 #include "app/frame_pacing.h"
 
 FramePacing::Step FramePacing::NextStep(uint32_t now, bool framesStopped, bool atRest) {
+    if (mustShow) {
+        mustShow = false;
+        return {SHOW, 0};
+    }
     if (mustLook) {
         mustLook = false;
         looked = true;
@@ -54,4 +58,5 @@ void FramePacing::Woke(uint32_t now) {
 void FramePacing::FrameRan() {
     woke = false;
     looked = false;
+    mustShow = true;
 }

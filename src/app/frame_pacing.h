@@ -14,6 +14,7 @@ struct FramePacing {
         SLEEP,  // sleep `ms`, whatever comes meanwhile
         WAIT,   // wait until a message other than a mouse move; then Woke()
         FRAME,  // a frame is due now; FrameRan() if it runs
+        SHOW,   // show what the frame drew: a wait of no time that no input ends
     };
     struct Step {
         Action action;
@@ -31,6 +32,11 @@ struct FramePacing {
     // after each sleep or wait, and before a frame only if it has not since
     // the last one (a frame longer than a step is followed by the next).
     bool mustLook = true;
+    // Under Wine what a frame drew reaches the screen only when the program
+    // next looks at its messages or waits: a wait of no time for nothing
+    // shows it at once rather than after the sleep to the next frame, and
+    // reads no input (a look would take the mouse moves twice a frame).
+    bool mustShow = false;
     bool looked = false;   // since the last frame
     bool stopped = false;  // the loop waited while no frame could run
     // A wait for a message ended less than a frame step ago, at wokeAt.

@@ -47,23 +47,6 @@ int32_t RecordFrame() {
 
 class App : public ::testing::Test {
 protected:
-    // The waits of no time the loop makes to show a frame's picture go to
-    // `looks`, with the time and the number of frames; the others to `hook`.
-    host::IdleHook WithoutLooks(host::IdleHook hook) {
-        looks.clear();
-        return [this, hook = std::move(hook)](DWORD timeout) {
-            if (timeout == 0)
-                looks.push_back({host::Now(), g_frames.size()});
-            else if (hook)
-                hook(timeout);
-        };
-    }
-    struct Look {
-        DWORD time;
-        size_t frames;
-    };
-    std::vector<Look> looks;
-
     void SetUp() override {
         ResetGameState();
         host::Reset();
@@ -79,12 +62,10 @@ protected:
     }
     void TearDown() override { host::Reset(); }
 
-    // Runs the loop until a task quits after `frames` frames; the hook sees
-    // every wait that can take time, and `looks` holds the frames counted at
-    // each look that cannot.
+    // Runs the loop until a task quits after `frames` frames; the hook sees every wait.
     int32_t Run(int frames, host::IdleHook hook = nullptr) {
         g_quitAfter = frames;
-        host::SetIdleHook(WithoutLooks(std::move(hook)));
+        host::SetIdleHook(std::move(hook));
         host::SetTimeLimit(60000);
         const int32_t code = RunMainLoop();
         EXPECT_FALSE(host::TimedOut());
@@ -97,20 +78,6 @@ TEST_F(App, FirstFrameAtOnceThenFramesAre21MsApart) {
     ASSERT_EQ(g_frames.size(), 4u);
     EXPECT_EQ(g_frames[0].time, START);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(g_frames[i].time - g_frames[i - 1].time, 21u);
-}
-
-// Under Wine a picture reaches the screen only when the program next looks
-// at its messages: every frame's is shown by a look at once, not after the
-// sleep to the next frame.
-TEST_F(App, EveryPictureIsShownByALookRightAfterItsFrame) {
-    Run(5);
-    ASSERT_EQ(g_frames.size(), 5u);
-    // The last frame's quit ends the loop before its look.
-    ASSERT_GE(looks.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(looks[i].frames, i + 1) << "one look after each frame";
-        EXPECT_EQ(looks[i].time, g_frames[i].time) << "at once";
-    }
 }
 
 TEST_F(App, TwentyMillisecondsGiveNoFrameAndTwentyOneGiveOne) {
@@ -489,7 +456,7 @@ protected:
     // the number of frames at each wait without a time limit.
     void Play(const std::function<bool(DWORD timeout)>& play) {
         bool started = false;
-        host::SetIdleHook(WithoutLooks([&](DWORD timeout) {
+        host::SetIdleHook([&](DWORD timeout) {
             if (!started && g_gameState == GS_PLAY && g_prevState == GS_MENU) {
                 started = true;
                 g_frames.clear();  // the fixture's recorder went with the menu
@@ -502,7 +469,7 @@ protected:
                     restedAfter.push_back(g_frames.size());
                 if (!play(timeout)) PostQuitMessage(7);
             }
-        }));
+        });
         host::SetTimeLimit(60000);
         EXPECT_EQ(RunMainLoop(), 7);
         EXPECT_FALSE(host::TimedOut());
@@ -966,6 +933,17 @@ TEST(MessageQueue, MovesMergeAndWaitsWakeForWhatTheyAskFor) {
         host::SetIdleHook(nullptr);
         DispatchQueued();
     }
+
+    // A wait of no time that no input can end returns at once, a click
+    // queued or not, and asks the driver for no input: the main loop makes
+    // one after every frame.
+    int asked = 0;
+    host::SetIdleHook([&](DWORD) { ++asked; });
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0), WAIT_TIMEOUT);
+    host::ClickClient(a, 1, 1);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, 0, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(asked, 0);
+    host::SetIdleHook(nullptr);
     host::Reset();
 }
 

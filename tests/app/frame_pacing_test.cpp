@@ -39,6 +39,9 @@ std::string Steps(const std::vector<Pass>& passes) {
             out += "frame";
             pacing.FrameRan();
             break;
+        case FramePacing::SHOW:
+            out += "show";
+            break;
         }
     }
     return out;
@@ -51,26 +54,28 @@ TEST(FramePacing, PassesGiveTheirSteps) {
         std::vector<Pass> passes;
         const char* steps;
     } cases[] = {
-        {"the first frame at once, the next 21 ms later",
-         {{1000}, {1000}, {1000}, {1021}, {1021}},
-         "look frame sleep21 look frame"},
-        {"20 ms give no frame, 21 give one", {{1000}, {1000}, {1020}, {1021}, {1021}}, "look frame sleep1 look frame"},
+        {"the first frame at once, shown, the next 21 ms later",
+         {{1000}, {1000}, {1000}, {1000}, {1021}, {1021}},
+         "look frame show sleep21 look frame"},
+        {"20 ms give no frame, 21 give one",
+         {{1000}, {1000}, {1000}, {1020}, {1021}, {1021}},
+         "look frame show sleep1 look frame"},
         {"a frame longer than a step: a look, then the next frame",
-         {{1000}, {1000}, {1030}, {1030}},
-         "look frame look frame"},
+         {{1000}, {1000}, {1030}, {1030}, {1030}},
+         "look frame show look frame"},
         {"the clock wraps at 32 bits",
-         {{WRAP}, {WRAP}, {WRAP + 20}, {WRAP + 21}, {WRAP + 21}},
-         "look frame sleep1 look frame"},
-        {"at rest, a wait for a message", {{1000}, {1000}, {1021, false, true}}, "look frame wait"},
+         {{WRAP}, {WRAP}, {WRAP}, {WRAP + 20}, {WRAP + 21}, {WRAP + 21}},
+         "look frame show sleep1 look frame"},
+        {"at rest, a wait for a message", {{1000}, {1000}, {1000}, {1021, false, true}}, "look frame show wait"},
         {"stopped, a wake for nothing sleeps out the step before the next wait",
-         {{1000}, {1000}, {1005, true}, {1010, true}, {1015, true}, {1031, true}, {1031, true}},
-         "look frame wait look sleep16 look wait"},
+         {{1000}, {1000}, {1000}, {1005, true}, {1010, true}, {1015, true}, {1031, true}, {1031, true}},
+         "look frame show wait look sleep16 look wait"},
         {"time stopped does not pile up: the next frame keeps to the steps",
-         {{1000}, {1000}, {1001, true}, {1100}, {1100}, {1105}, {1105}},
-         "look frame wait look sleep5 look frame"},
+         {{1000}, {1000}, {1000}, {1001, true}, {1100}, {1100}, {1105}, {1105}},
+         "look frame show wait look sleep5 look frame"},
         {"a step stopped exactly: the next frame at once",
-         {{1000}, {1000}, {1001, true}, {1021}, {1021}},
-         "look frame wait look frame"},
+         {{1000}, {1000}, {1000}, {1001, true}, {1021}, {1021}},
+         "look frame show wait look frame"},
     };
     for (const auto& c : cases) EXPECT_EQ(Steps(c.passes), c.steps) << c.name;
 }

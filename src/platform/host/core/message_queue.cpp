@@ -93,6 +93,12 @@ bool MessageAvailable() { return Available(S().waiting ? S().wakeMask : QS_ALLIN
 bool WaitWakesOnMouseMoves() { return !S().waiting || (S().wakeMask & QS_MOUSEMOVE) != 0; }
 
 bool WaitForMessage(DWORD timeout, DWORD wakeMask) {
+    // A wait of no time that no input can end returns at once, as on
+    // Windows: the driver shows what was drawn, and reads no input.
+    if (timeout == 0 && wakeMask == 0) {
+        host::CurrentDriver().Present();
+        return false;
+    }
     if (Available(wakeMask)) return true;
     State& s = S();
     s.waiting = true;
