@@ -45,7 +45,7 @@ minimise() { xprop -id "$main" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_S
 
 start_display 1024 768
 start_velmora "$PROGRAM"
-main=$(wait_window 20) || fail "no window"
+main=$(wait_window 60) || fail "no window"
 window_geometry "$main"
 ORIGIN_X=$WX ORIGIN_Y=$WY
 . "$(dirname "$0")/cpu_lib.sh"

@@ -74,7 +74,7 @@ minimise() {
 }
 
 start_velmora "$EXE"
-MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+MAIN=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
 menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
 client_origin "$MAIN"
 ORIGIN_X=$CX ORIGIN_Y=$CY

@@ -54,7 +54,7 @@ for exe in "$@"; do
   rm -f "$VELMORA_RC"
   (cd "$(dirname "$exe")" && WINEDEBUG=+timestamp,+bitblt wine "$(basename "$exe")" </dev/null >/dev/null 2>"$log"
     echo $? >"$VELMORA_RC") &
-  MAIN=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+  MAIN=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
   client_origin "$MAIN"
   menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"

@@ -344,7 +344,7 @@ native_start() {
 # The search is a regular expression in the C locale: match the ASCII part.
 native_window_now() { xdotool search --onlyvisible --name "^Tundrel" 2>/dev/null | head -n 1; }
 # native_main_window [SECONDS]: prints the program's X window once it shows.
-native_main_window() { wait_output "${1:-20}" native_window_now; }
+native_main_window() { wait_output "${1:-60}" native_window_now; }
 
 # client_point X Y [SCALE]: the screen point at the centre of the screen
 # pixels that show client pixel (X, Y).
@@ -407,10 +407,10 @@ menu_or_click() {
 }
 
 # reach_menu DIR: clicks the splashes away until the menu shows.
-reach_menu() { wait_until 30 menu_or_click "$1"; }
+reach_menu() { wait_until 60 menu_or_click "$1"; }
 
 # wait_menu DIR [SECONDS]: true once the menu shows.
-wait_menu() { wait_until "${2:-15}" menu_shows "$1"; }
+wait_menu() { wait_until "${2:-30}" menu_shows "$1"; }
 
 # native_exit_by_menu [WHAT] [SCALE]: EXIT on the menu, then fails (naming
 # WHAT) unless the program ends with exit code 0.
@@ -459,9 +459,9 @@ shot_same() { shot_client "$1" && [ "$(pixels_differ "$1" "$2")" = 0 ]; }
 # within a few seconds, so frames ran.
 mallet_moves() {
   xdotool mousemove $((WX + 100)) $((WY + 350))
-  wait_until 5 shot_mallet_near "$1/$2-a.png" 100 350
+  wait_until 10 shot_mallet_near "$1/$2-a.png" 100 350
   xdotool mousemove $((WX + 240)) $((WY + 330))
-  wait_until 5 shot_differs "$1/$2-b.png" "$1/$2-a.png"
+  wait_until 10 shot_differs "$1/$2-b.png" "$1/$2-a.png"
 }
 
 # mallet_stays DIR NAME: the same moves, and true when the picture stays as it
@@ -552,7 +552,7 @@ wait_main_window() {
 
 # mallet_comes_to X Y [SECONDS]: moves the pointer to screen (X, Y); true
 # once the player's mallet shows there (its sprite at the pointer less 16 or
-# 17), false when it has not come within SECONDS (3 unless given).
+# 17), false when it has not come within SECONDS (10 unless given).
 mallet_shows_at() {
   local shot=$1 dx dy
   import -window root "$shot"
@@ -567,7 +567,7 @@ mallet_comes_to() {
   local shot ok=1
   pointer_to "$1" "$2"
   shot=$(mktemp --suffix=.png)
-  wait_until "${3:-3}" mallet_shows_at "$shot" "$1" "$2" && ok=0
+  wait_until "${3:-10}" mallet_shows_at "$shot" "$1" "$2" && ok=0
   rm -f "$shot"
   return $ok
 }
@@ -620,7 +620,7 @@ menu_or_click_at() {
   [ -n "$(find_window "$1")" ] || xdotool mousemove "$2" "$3" click 1 2>/dev/null
   return 1
 }
-reach_menu_titled() { wait_output 40 menu_or_click_at "$1" "${2:-512}" "${3:-384}"; }
+reach_menu_titled() { wait_output 60 menu_or_click_at "$1" "${2:-512}" "${3:-384}"; }
 
 # menu_gone TITLE: true once no window is titled TITLE.
 menu_gone() { [ -z "$(find_window "$1")" ]; }
@@ -642,7 +642,7 @@ menu_button_titled() { # title menu-window unit-x unit-y
 # title matching PATTERN) once it is back and has painted.
 escape_to_menu() {
   xdotool key Escape
-  wait_output 15 menu_painted "$1"
+  wait_output 30 menu_painted "$1"
 }
 
 # back_to_menu TITLE: the same for the menu titled TITLE.

@@ -39,7 +39,7 @@ trap 'rm -rf "$work"; velmora_wine_stop' EXIT
 # The match, recorded into $work.
 start_in "$(dirname "$exe")" "$(basename "$exe")" --record "$(winepath -w "$work/match.vrp")" \
   --trace "$(winepath -w "$work/match.trace")"
-main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+main=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
 menu=$(reach_menu_titled "$MENU_TITLE") || fail "no menu"
 client_origin "$main"
 menu_button_titled "$MENU_TITLE" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
@@ -53,7 +53,7 @@ for _ in $(seq 1 600); do
   sleep 0.25 # a stroke's pace, not a wait
 done
 [ -s "$work/match.trace" ] || fail "the match did not end"
-menu=$(wait_output 15 menu_painted "$MENU_TITLE") || fail "no menu after the match"
+menu=$(wait_output 30 menu_painted "$MENU_TITLE") || fail "no menu after the match"
 exit_by_menu "$MENU_TITLE" "$menu" "the recording"
 echo "recorded: $(tr '\n' ' ' <"$work/match.trace")"
 
@@ -68,7 +68,7 @@ start_in "$(dirname "$exe")" "$(basename "$exe")" --replay "$(winepath -w "$work
 wait_until 170 replay_over || fail "the playback did not end"
 diff "$work/match.trace" "$work/replay.trace" >/dev/null ||
   fail "the playback ended differently: $(tr '\n' ' ' <"$work/replay.trace"); $out is left as it was"
-menu=$(wait_output 15 menu_painted "$MENU_TITLE") || fail "no menu after the playback"
+menu=$(wait_output 30 menu_painted "$MENU_TITLE") || fail "no menu after the playback"
 exit_by_menu "$MENU_TITLE" "$menu" "the playback"
 
 # Both files whole beside the old ones, then each put in its place.

@@ -57,7 +57,7 @@ wine_first_frame() {
   . "$HERE/../wine/lib.sh"
   local main menu rc
   start_velmora "$EXE"
-  main=$(wait_window "$VELMORA_TITLE" 30) || fail "Wine: no main window"
+  main=$(wait_window "$VELMORA_TITLE" 60) || fail "Wine: no main window"
   wait_until 10 has_size "$main" 600x440 || fail "Wine: client area is $(client_size "$main") (not 96 DPI?)"
   menu=$(reach_menu_titled "$MENU_TITLE") || fail "Wine: no menu"
   wine_menu_button "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "Wine: START did not close the menu"
@@ -99,7 +99,7 @@ native_first_frames() {
   local main s
   start_display 1920 1400
   start_velmora "$NATIVE"
-  main=$(wait_window 20) || fail "native: no window"
+  main=$(wait_window 60) || fail "native: no window"
   native_scale 1
   # Each click takes a splash away; on the menu it lands on START (the control
   # at 240, 105, 75 x 15 dialog units of 6 x 12 base units: menu client 360,

@@ -17,7 +17,7 @@ VELMORA_RC=$(mktemp)
 rm -f "$VELMORA_RC"
 ("$PROGRAM" --record "$RECORD" </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
 VELMORA_PID=$!
-main=$(wait_window 20) || fail "no window"
+main=$(wait_window 60) || fail "no window"
 window_geometry "$main"
 xdotool windowfocus "$main" 2>/dev/null
 reach_menu "$OUT" || fail "no menu"

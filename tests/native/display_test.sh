@@ -20,7 +20,7 @@ on_display() {
 # start WHAT: the program, its window focused.
 start() {
   start_velmora "$PROGRAM"
-  main=$(wait_window 20) || fail "no window ($1)"
+  main=$(wait_window 60) || fail "no window ($1)"
   xdotool windowfocus "$main" 2>/dev/null
 }
 

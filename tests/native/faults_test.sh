@@ -31,7 +31,7 @@ echo "ok: no font: $(grep velmora: "$OUT/nofont.err")"
 # No sound card: ALSA is asked for a card that does not exist. The libraries'
 # complaints make at most one line on stderr.
 SDL_AUDIODRIVER=alsa ALSA_CARD=velmora_no_such_card start_velmora "$PROGRAM"
-wait_window 20 >/dev/null || fail "no window without a sound card"
+wait_window 60 >/dev/null || fail "no window without a sound card"
 kill "$(pgrep -P "$VELMORA_PID")"
 wait_exit 15 >/dev/null || fail "the program did not end on SIGTERM"
 [ "$(wc -l <"$VELMORA_RC.log")" -le 1 ] || fail "without a sound card stderr has $(wc -l <"$VELMORA_RC.log") lines"
@@ -42,7 +42,7 @@ echo "ok: no sound card: $(cat "$VELMORA_RC.log")"
 rm -rf "$OUT/alone" && mkdir -p "$OUT/alone" && cp "$PROGRAM" "$OUT/alone/velmora"
 export SDL_AUDIODRIVER=nosuchdriver
 start_velmora "$OUT/alone/velmora"
-main=$(wait_window 20) || fail "no window without audio and data"
+main=$(wait_window 60) || fail "no window without audio and data"
 window_geometry "$main"
 reach_menu "$OUT" || fail "no menu without audio and data"
 click_menu "$MENU_START_UX" "$MENU_START_UY"

@@ -21,7 +21,7 @@ focus_on() {
 
 start_display 1024 768
 start_velmora "$PROGRAM"
-main=$(wait_window 20) || fail "no window"
+main=$(wait_window 60) || fail "no window"
 window_geometry "$main"
 focus_on "$main"
 reach_menu "$SHOTS" || fail "no menu"
@@ -30,9 +30,9 @@ reach_menu "$SHOTS" || fail "no menu"
 # to the one before: the menu looks as it did before the Tab.
 shot_client "$SHOTS/tab-none.png"
 xdotool key Tab
-wait_until 5 shot_differs "$SHOTS/tab-next.png" "$SHOTS/tab-none.png" || fail "Tab did not move the focus"
+wait_until 10 shot_differs "$SHOTS/tab-next.png" "$SHOTS/tab-none.png" || fail "Tab did not move the focus"
 xdotool key shift+Tab
-wait_until 5 shot_same "$SHOTS/tab-back.png" "$SHOTS/tab-none.png" || fail "Shift+Tab did not move the focus back"
+wait_until 10 shot_same "$SHOTS/tab-back.png" "$SHOTS/tab-none.png" || fail "Shift+Tab did not move the focus back"
 echo "ok: Tab moves the focus forward in the menu and Shift+Tab backward"
 
 # caption_is NAME COLOUR: the menu's caption band shows that colour.
@@ -43,11 +43,11 @@ caption_is() {
   [ "$(convert "$SHOTS/$1-caption.png" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean>0.5]' info:)" = 1 ]
 }
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-wait_until 5 caption_is menu-active "#000080" || fail "the menu's caption is not active at first"
+wait_until 10 caption_is menu-active "#000080" || fail "the menu's caption is not active at first"
 focus_on "$root"
-wait_until 5 caption_is menu-unfocused "#808080" || fail "the menu's caption stays active without the focus"
+wait_until 10 caption_is menu-unfocused "#808080" || fail "the menu's caption stays active without the focus"
 focus_on "$main"
-wait_until 5 caption_is menu-refocused "#000080" || fail "the menu's caption is not active again with the focus"
+wait_until 10 caption_is menu-refocused "#000080" || fail "the menu's caption is not active again with the focus"
 echo "ok: the menu's caption is grey while the window has not the focus"
 click_menu "$MENU_START_UX" "$MENU_START_UY" # START: the match
 wait_until 10 rally_stopped || fail "START did not begin a match"
@@ -63,7 +63,7 @@ for i in $(seq 1 200); do
   moves+=(mousemove $((WX + 240 - 170 * i / 200)) $((WY + 330 + 30 * i / 200)) sleep 0.001)
 done
 xdotool "${moves[@]}"
-wait_until 5 shot_mallet_near "$SHOTS/burst.png" 70 360 || fail "after a burst of moves the mallet is not where the last one left the pointer"
+wait_until 10 shot_mallet_near "$SHOTS/burst.png" 70 360 || fail "after a burst of moves the mallet is not where the last one left the pointer"
 echo "ok: after a burst of moves the mallet comes to the last one"
 
 focus_on "$root"

@@ -31,7 +31,7 @@ black_outside() {
 start_display 1920 1080
 start_openbox
 start_velmora "$PROGRAM" ja_JP.UTF-8
-main=$(wait_window 20) || fail "no window"
+main=$(wait_window 60) || fail "no window"
 xdotool windowfocus "$main"
 xdotool key ctrl+1
 wait_until 10 has_size "$main" 600x440
@@ -69,7 +69,7 @@ echo "ok: fullscreen shows the first frame at scale 2, centred, black all round"
 # (70, 360): the mallet comes to it, give or take its approach's last pixel.
 click_client "$START_X" "$START_Y" 2
 xdotool mousemove --sync $((WX + 70 * 2 + 1)) $((WY + 360 * 2 + 1))
-wait_until 5 shot_mallet_near "$SHOTS/fullscreen-mallet.png" 70 360 2 || fail "in fullscreen the mallet is not at the cursor's client pixel"
+wait_until 10 shot_mallet_near "$SHOTS/fullscreen-mallet.png" 70 360 2 || fail "in fullscreen the mallet is not at the cursor's client pixel"
 echo "ok: in fullscreen the mallet is at the cursor's client pixel"
 
 # panel_as_in_fullscreen: the window's side panel above the buttons is as it

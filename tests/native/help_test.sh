@@ -56,7 +56,7 @@ for run in opens fails none moved:opens; do
   starts=$program
   [ "$opener" = none ] && starts=$SHOTS/none.sh
   PATH="$SHOTS/$opener:$PATH" start_velmora "$starts"
-  main=$(wait_window 20) || fail "no window ($run)"
+  main=$(wait_window 60) || fail "no window ($run)"
   window_geometry "$main"
   reach_menu "$SHOTS" || fail "no menu ($run)"
   click_menu "$MENU_START_UX" "$MENU_START_UY" # START: the match

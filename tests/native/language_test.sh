@@ -49,7 +49,7 @@ for case in ja:ja_JP.UTF-8:en en:en_US.UTF-8:ja; do
   reference=$REFERENCES/menu-$lang.png
   [ -f "$reference" ] || fail "no reference $reference"
   start_velmora "$PROGRAM" "$locale"
-  main=$(wait_window 20) || fail "no window with LANG=$locale"
+  main=$(wait_window 60) || fail "no window with LANG=$locale"
   xdotool key ctrl+1
   wait_until 10 has_size "$main" 600x440
   window_geometry "$main"

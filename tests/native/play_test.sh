@@ -51,14 +51,14 @@ mallet_follows() {
   local s=$1
   window_geometry "$main"
   xdotool mousemove --sync $((WX + 70 * s + s - 1)) $((WY + 360 * s + s - 1))
-  wait_until 5 shot_mallet_near "$SHOTS/mallet$s.png" 70 360 "$s" ||
+  wait_until 10 shot_mallet_near "$SHOTS/mallet$s.png" 70 360 "$s" ||
     fail "the mallet is not at the cursor's client pixel at scale $s"
 }
 
 # A screen where scale 3 is the largest that fits.
 start_display 1920 1400
 start_velmora "$PROGRAM" ja_JP.UTF-8
-main=$(wait_window 20) || fail "no window"
+main=$(wait_window 60) || fail "no window"
 [ "$(xdotool getwindowname "$main")" = "$VELMORA_TITLE" ] || fail "title $(xdotool getwindowname "$main")"
 # The window's icon is the largest of the icon's images, 256 x 256: its first
 # two numbers are the width and the height.

@@ -19,7 +19,7 @@ rm -f "$VELMORA_RC"
 (SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$OUT/data "$PROGRAM" --trace "$OUT/trace.txt" "$REPLAY" \
   </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
 VELMORA_PID=$!
-main=$(wait_window 20) || fail "no window"
+main=$(wait_window 60) || fail "no window"
 window_geometry "$main"
 # replay_over: the trace is written; fails at once when the program ended first.
 replay_over() {

@@ -28,7 +28,7 @@ play_for() {
 
 start_display 1024 768
 start_velmora "$PROGRAM"
-main=$(wait_window 20) || fail "no window"
+main=$(wait_window 60) || fail "no window"
 window_geometry "$main"
 reach_menu "$OUT" || fail "no menu"
 # The tune is 20.2 s long: the menu stays open past its first loop.

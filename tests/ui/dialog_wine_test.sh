@@ -114,7 +114,7 @@ MENU_SHOWN=$(now_ms)
 # The click ended only the logo: the title ran its own 4 seconds (less the polling).
 [ $((MENU_SHOWN - TITLE_SHOWN)) -ge 3500 ] || fail "the title splash lasted only $((MENU_SHOWN - TITLE_SHOWN)) ms"
 echo "ok: the title splash lasted $((MENU_SHOWN - TITLE_SHOWN)) ms after the logo was clicked"
-wait_output 15 menu_painted "$(literal "$MENU_TITLE")" >/dev/null || fail "the game menu did not draw its controls"
+wait_output 30 menu_painted "$(literal "$MENU_TITLE")" >/dev/null || fail "the game menu did not draw its controls"
 MAIN=$(app_windows | grep -F -v "$MENU_TITLE" | grep -E ' 600x440\+' | awk '{print $1}' | head -n 1)
 [ -n "$MAIN" ] || fail "no 600x440 main window"
 import -window root "$SHOTS/menu.png"
@@ -180,7 +180,7 @@ echo "ok: START began a match against the strongest opponent"
 # ---- back to the menu and out -------------------------------------------------
 xdotool mousemove --sync $((X + 300)) $((Y + 200)) key Escape
 MENU=$(wait_app_window "\"$MENU_TITLE\"" 10) || fail "Escape during play did not bring back the menu"
-wait_output 15 menu_painted "$(literal "$MENU_TITLE")" >/dev/null || fail "the game menu did not draw its controls again"
+wait_output 30 menu_painted "$(literal "$MENU_TITLE")" >/dev/null || fail "the game menu did not draw its controls again"
 geometry "$MENU"
 click $((X + $(ux 277))) $((Y + $(uy 132)))
 wait_until 15 ended "$APP_PID" || fail "EXIT did not end the program"

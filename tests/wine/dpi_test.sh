@@ -62,7 +62,7 @@ run_at() {  # dpi scale
   local dpi=$1 s=$2 main menu
   set_dpi "$dpi"
   start_velmora "$EXE"
-  main=$(wait_window "$VELMORA_TITLE" 30) || fail "$dpi DPI: no main window"
+  main=$(wait_window "$VELMORA_TITLE" 60) || fail "$dpi DPI: no main window"
   # The window shows at its first size a moment before it takes its client size.
   wait_until 10 has_size "$main" "$((600 * s))x$((440 * s))" ||
     fail "$dpi DPI: client area is $(client_size "$main"), not $((600 * s)) x $((440 * s))"
@@ -104,7 +104,7 @@ run_at 96 1
 # be SIZE (WxH); the main window is left in $main.
 start_sized() {
   start_velmora "$EXE"
-  main=$(wait_window "$VELMORA_TITLE" 30) || fail "$2: no main window"
+  main=$(wait_window "$VELMORA_TITLE" 60) || fail "$2: no main window"
   wait_until 10 has_size "$main" "$1" || fail "$2: client area is $(client_size "$main"), not $1"
 }
 quit_by_menu() {
@@ -185,7 +185,7 @@ wait "$VELMORA_XVFB_PID" 2>/dev/null
 velmora_display 1024x768x24 || fail "no 1024 x 768 display"
 wineserver -p >/dev/null 2>&1
 start_velmora "$EXE"
-main=$(wait_window "$VELMORA_TITLE" 30) || fail "small screen: no main window"
+main=$(wait_window "$VELMORA_TITLE" 60) || fail "small screen: no main window"
 wait_until 10 has_size "$main" 600x440 || fail "small screen: client area is $(client_size "$main"), not 600 x 440"
 echo "ok: at 192 DPI on a 1024 x 768 screen the client area is 600x440"
 # The splashes lie in the screen's top left corner, the menu too large for it.

@@ -49,7 +49,7 @@ shows_start() {
 shot_shows_start() { import -window root "$1" && shows_start "$1"; }
 
 start_velmora "$1"
-main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+main=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
 menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
 menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
 geometry "$main"

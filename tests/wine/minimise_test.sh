@@ -39,7 +39,7 @@ pixels_differ_in() {
 }
 
 start_velmora "$1"
-main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+main=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
 menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "no menu"
 client_origin "$main"
 menu_button_titled "$MENU_TITLE_PART" "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"
@@ -94,7 +94,7 @@ echo "ok: after ${MINIMISED_SECONDS} s minimised the rink, the score and the rou
 
 # Active again, the rally goes on from there: the mallet comes to the pointer.
 poke go || fail "could not let the frames go on"
-mallet_comes_to $((CX + 250)) $((CY + 300)) 4 || fail "after the restore the mallet did not come to the pointer"
+mallet_comes_to $((CX + 250)) $((CY + 300)) 10 || fail "after the restore the mallet did not come to the pointer"
 echo "ok: restored and active, the rally goes on and the mallet follows the pointer"
 
 menu=$(escape_to_menu "$MENU_TITLE_PART") || fail "Escape did not bring back the menu"

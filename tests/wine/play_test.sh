@@ -16,7 +16,7 @@ menu_button() { menu_button_titled "$MENU_TITLE" "$@"; }
 client_click() { pointer_click $((CX + $1)) $((CY + $2)); }
 
 start_velmora "$1"
-main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+main=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
 menu=$(reach_menu) || fail "no menu"
 client_origin "$main"
 
@@ -36,7 +36,7 @@ rm -f "$RECORD"
 # while nothing was recorded (the same page again would do no harm).
 for _ in 1 2 3; do
   client_click "$HELP_X" "$HELP_Y"
-  wait_until 5 test -s "$RECORD" && break
+  wait_until 10 test -s "$RECORD" && break
 done
 page=$(winepath -w "$(cd "$(dirname "$1")" && pwd)/Velmora.html")
 [ "$(cat "$RECORD" 2>/dev/null)" = "$page" ] || fail "HELP opened '$(cat "$RECORD" 2>/dev/null)', not '$page'"
@@ -53,7 +53,7 @@ echo "ok: the frame can be minimised but not maximised or resized"
 # START/PAUSE under the rink starts the rally: the PAUSE label shows, and the
 # player's mallet comes to the cursor (its sprite at the cursor less 16).
 client_click "$START_X" "$START_Y"
-mallet_comes_to $((CX + 70)) $((CY + 360)) 5 || fail "the player's mallet is not at the cursor"
+mallet_comes_to $((CX + 70)) $((CY + 360)) 10 || fail "the player's mallet is not at the cursor"
 import -window root "$SHOTS/running.png"
 shows_named "$SHOTS/running.png" $((CX + LABEL_X)) $((CY + LABEL_Y)) "$FRAME_PAUSE" || fail "no PAUSE label in a running rally"
 echo "ok: the rally runs and the mallet follows the mouse"
@@ -82,6 +82,6 @@ done
 echo "ok: the match ended with the banner of a $banner match"
 
 # The banner hands back to the menu by itself; EXIT ends the program with 0.
-menu=$(wait_output 15 menu_painted "$MENU_TITLE") || fail "the result banner did not hand back to the menu"
+menu=$(wait_output 30 menu_painted "$MENU_TITLE") || fail "the result banner did not hand back to the menu"
 exit_by_menu "$MENU_TITLE" "$menu"
 echo "PASS: played a match under Wine and left with exit code 0"

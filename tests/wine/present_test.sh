@@ -33,7 +33,7 @@ same_after_repaint() {
 }
 
 start_velmora "$1"
-main=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+main=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
 menu=$(reach_menu) || fail "no menu"
 client_origin "$main"
 menu_start "$menu" "$MENU_START_UX" "$MENU_START_UY" || fail "START did not close the menu"

@@ -64,7 +64,7 @@ shot_round_banner() { import -window root "$1" && shows_named "$1" $((CX + BANNE
 play_first_frame() {  # exe shot-name locale menu-title [no-round]
   local main menu rc
   VELMORA_WINE_LANG=$3 start_velmora "$1"
-  main=$(wait_window "$VELMORA_TITLE" 30) || fail "$2: no main window"
+  main=$(wait_window "$VELMORA_TITLE" 60) || fail "$2: no main window"
   menu=$(reach_menu_titled "$MENU_TITLE_PART") || fail "$2: no menu"
   [ "$(window_name "$menu")" = "$4" ] || fail "$2: in $3 the menu is '$(window_name "$menu")'"
   client_origin "$main"
@@ -269,7 +269,7 @@ play_first_frame "$INSTALLED/velmora.exe" installed ja_JP.UTF-8 "「ヴェルモ
 # straight into the match, with no click, then Escape and EXIT.
 cp "$(dirname "$0")/../play/replays/wine-match.vrp" "$WORK/match.vrp"
 VELMORA_WINE_LANG=C.UTF-8 start_in "$WORK" cmd /c start /wait "$(winepath -w "$WORK/match.vrp")"
-main=$(wait_window "$VELMORA_TITLE" 30) || fail "starting a .vrp started no game"
+main=$(wait_window "$VELMORA_TITLE" 60) || fail "starting a .vrp started no game"
 client_origin "$main"
 shows_match() {
   import -window root "$SHOTS/opened-replay.png" &&

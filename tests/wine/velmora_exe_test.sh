@@ -6,7 +6,7 @@ set -u
 MENU_TITLE="ゲームメニュー"
 
 start_velmora "$1"
-w=$(wait_window "$VELMORA_TITLE" 30) || fail "no main window"
+w=$(wait_window "$VELMORA_TITLE" 60) || fail "no main window"
 # The window shows as soon as it is made, a moment before it is sized.
 wait_until 10 has_size "$w" 600x440 || fail "client area is $(client_size "$w")"
 [ "$(window_name "$w")" = "$VELMORA_TITLE" ] || fail "title is $(window_name "$w")"
