@@ -346,6 +346,26 @@ native_window_now() { xdotool search --onlyvisible --name "^Tundrel" 2>/dev/null
 # native_main_window [SECONDS]: prints the program's X window once it shows.
 native_main_window() { wait_output "${1:-60}" native_window_now; }
 
+# native_recorded_rally PROGRAM RECORD SHOTS: the program started with
+# --record RECORD, its window found (main, WX, WY), and a match begun from the
+# menu with START pressed, once the mallet follows the pointer to client
+# (200, 300); SHOTS keeps the screenshots.
+native_recorded_rally() {
+  VELMORA_RC=$(mktemp)
+  rm -f "$VELMORA_RC"
+  ("$1" --record "$2" </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
+  VELMORA_PID=$!
+  main=$(native_main_window 60) || fail "no window"
+  window_geometry "$main"
+  xdotool windowfocus "$main" 2>/dev/null
+  reach_menu "$3" || fail "no menu"
+  click_menu "$MENU_START_UX" "$MENU_START_UY"
+  wait_until 10 rally_stopped "$3" || fail "START did not start a match"
+  click_client "$START_X" "$START_Y" # START/PAUSE: the mallet follows the cursor
+  pointer_to $((WX + 200)) $((WY + 300))
+  wait_until 10 shot_mallet_near "$3/following.png" 200 300 || fail "the mallet does not follow the pointer"
+}
+
 # client_point X Y [SCALE]: the screen point at the centre of the screen
 # pixels that show client pixel (X, Y).
 client_point() { echo $((WX + $1 * ${3:-1} + ${3:-1} / 2)) $((WY + $2 * ${3:-1} + ${3:-1} / 2)); }

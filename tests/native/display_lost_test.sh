@@ -13,19 +13,7 @@ LAST=$XDG_DATA_HOME/Velmora/last-match.vrp
 rm -f "$RECORD" "$LAST"
 
 start_display 1024 768
-VELMORA_RC=$(mktemp)
-rm -f "$VELMORA_RC"
-("$PROGRAM" --record "$RECORD" </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
-VELMORA_PID=$!
-main=$(wait_window 60) || fail "no window"
-window_geometry "$main"
-xdotool windowfocus "$main" 2>/dev/null
-reach_menu "$OUT" || fail "no menu"
-click_menu "$MENU_START_UX" "$MENU_START_UY"
-wait_until 10 rally_stopped "$OUT" || fail "START did not start a match"
-click_client 170 423 # START/PAUSE
-pointer_to $((WX + 200)) $((WY + 300))
-wait_until 10 shot_mallet_near "$OUT/playing.png" 200 300 || fail "the rally does not run"
+native_recorded_rally "$PROGRAM" "$RECORD" "$OUT"
 
 kill "$VELMORA_XVFB_PID"
 wait "$VELMORA_XVFB_PID" 2>/dev/null

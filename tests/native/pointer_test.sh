@@ -13,19 +13,7 @@ RECORD=$OUT/outside.vrp
 rm -f "$RECORD"
 
 start_display 1024 768
-VELMORA_RC=$(mktemp)
-rm -f "$VELMORA_RC"
-("$PROGRAM" --record "$RECORD" </dev/null >"$VELMORA_RC.log" 2>&1; echo $? >"$VELMORA_RC") &
-VELMORA_PID=$!
-main=$(wait_window 60) || fail "no window"
-window_geometry "$main"
-xdotool windowfocus "$main" 2>/dev/null
-reach_menu "$OUT" || fail "no menu"
-click_menu "$MENU_START_UX" "$MENU_START_UY"
-wait_until 10 rally_stopped "$OUT" || fail "START did not start a match"
-click_client "$START_X" "$START_Y" # START/PAUSE: the mallet follows the cursor
-pointer_to $((WX + 200)) $((WY + 300))
-wait_until 10 shot_mallet_near "$OUT/inside.png" 200 300 || fail "the mallet does not follow the pointer"
+native_recorded_rally "$PROGRAM" "$RECORD" "$OUT"
 
 # Past the bottom-right corner, 20 and 30 pixels outside: the mallet goes as
 # far as the rink lets it, to its bottom-right corner.
