@@ -49,7 +49,7 @@ set(VELMORA_SITE_FILES_DIR ${CMAKE_BINARY_DIR}/site-files)
 # the others; asyncify.js only where the browser has no JSPI, mixer.js runs
 # on the audio thread, sw.js is the service worker.
 set(VELMORA_SITE_SCRIPTS velmora.js signals.js messages.js layout.js input.js waits.js sound.js files.js wasi.js
-  replay.js loader.js program.js asyncify.js mixer.js words.js share.js sw.js
+  replay.js loader.js program.js asyncify.js mixer.js words.js share.js sw.js waves.js
   launch.js)
 list(TRANSFORM VELMORA_SITE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/src/platform/host/web/site/)
 # The installed page's manifest and icons, made by tools/assets/web_icons.py.
