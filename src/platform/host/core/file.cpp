@@ -69,12 +69,7 @@ BOOL FlushFileBuffers(HANDLE file) {
     if (file == nullptr || file == INVALID_HANDLE_VALUE) return FALSE;
     auto* f = static_cast<File*>(file);
     if (ConsumeFailure("FlushFileBuffers") || std::fflush(f->f) != 0) return FALSE;
-#if defined(__wasi__)
-    // The page's system has no sync call: it stores what the program wrote itself.
-    return TRUE;
-#else
     return f->standard || fsync(fileno(f->f)) == 0 ? TRUE : FALSE;
-#endif
 }
 
 HANDLE GetStdHandle(DWORD which) {
