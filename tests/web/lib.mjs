@@ -538,10 +538,12 @@ export async function tapOutput(page) {
   });
 }
 
-// Waits until the tap has heard `count` frames past the context's present.
+// Waits until the tap has heard `count` frames past the context's present,
+// or the page has asked its output to stop (a while after the last sound
+// ended): nothing more is then to be heard.
 export async function hear(page, count) {
   const at = await page.evaluate(() => Math.round(window.velmora.audio.context.currentTime * window.velmora.audio.context.sampleRate));
-  await page.waitForFunction((n) => window.tapped.frames() >= n, {}, at + count);
+  await page.waitForFunction((n) => window.tapped.frames() >= n || window.velmora.audio.quiet(), {}, at + count);
 }
 
 // All the tap has heard, as samples.

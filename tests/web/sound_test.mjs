@@ -1,12 +1,14 @@
 // The sound the page plays, tapped after its output at the page's own rate,
 // against the WAVE files the game embeds: the waves the page decodes from
 // the site's FLAC files, the menu tune as the menu opens, START over it on
-// its frame with the tune's fade under it, the tune started once its file
-// comes where the menu opened before, and the tune stopped in a hidden tab.
+// its frame with the tune's fade under it, the output stopped a moment after
+// the last sound and the next one played whole, the tune started once its
+// file comes where the menu opened before, and the tune stopped in a hidden
+// tab.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import {
-  RATE, answered, findIn, firstSound, hear, heardSamples, openPage, pointers, readWave, runOfWave, same,
+  RATE, START_BUTTON, answered, findIn, firstSound, hear, heardSamples, openPage, pointers, readWave, runOfWave, same,
   servedToBrowser, siteWaves, tapOutput, toMenu, wavesDiffering,
 } from './lib.mjs';
 
@@ -94,6 +96,31 @@ describe('a sound over another', () => {
         await page.close();
       }
     });
+  }
+});
+
+it('stops its output a moment after the last sound and plays the next sound whole', async () => {
+  const page = await openPage(session.browser, session.server.url);
+  try {
+    await tapOutput(page);
+    await toMenu(page, pointers.mouse);
+    await page.waitForFunction(() => window.velmora.audio.wave('menu.flac'));
+    // START's sound, then a rally that has not begun: no sound.
+    await answered(page, () => page.keyboard.press('Enter'));
+    // (Bounded: a page that never stops its output would otherwise be waited for as long as any step.)
+    await page.waitForFunction(() => window.velmora.audio.context.state === 'suspended', { timeout: 60000 });
+    const quietFrom = await page.evaluate(() => window.tapped.blocks.length * 128);
+    // The round's sound, with the output started again for it.
+    await answered(page, () => pointers.mouse.tap(page, START_BUTTON));
+    await page.waitForFunction(() => window.velmora.audio.quiet());
+    const heard = await heardSamples(page);
+    const wave = readWave('pause.wav');
+    const run = runOfWave(heard.subarray(quietFrom), wave);
+    assert.ok(run, 'no sound heard after the output stopped');
+    assert.equal(run.offset, firstSound(wave), 'the sound does not start from its beginning');
+    assert.equal(run.end - run.at, wave.length - run.offset, 'the sound is cut short');
+  } finally {
+    await page.close();
   }
 });
 

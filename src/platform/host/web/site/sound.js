@@ -46,12 +46,17 @@ export function startSound() {
   if (audio && !allowed) audio.resume().then(soundStateChanged, () => {});
 }
 
-// A running context renders silence all the time (about as much processor
-// time as the whole rally): after a while with no sound it is suspended, and
-// the next sound resumes it. A hidden tab suspends it too, and showing it
-// again resumes what played. The context's state changes only once the
-// audio thread has done it, so `asked` is what the page asked for last.
-const SILENCE_BEFORE_SUSPEND_MS = 2000;
+// A running context renders silence all the time, at 1 to 3 % of a core
+// (a third of what the whole rally costs the browser besides): after a
+// moment with no sound it is suspended, and the next sound resumes it. The
+// moment outlasts the gaps between the puck's sounds in a rally, and a
+// resumed context renders its first quantum as soon as a running one would
+// (Chromium) or a few milliseconds later (Firefox), so only the pauses
+// between rounds and a rally where nothing is hit go quiet. A hidden tab
+// suspends it too, and showing it again resumes what played. The context's
+// state changes only once the audio thread has done it, so `asked` is what
+// the page asked for last.
+const SILENCE_BEFORE_SUSPEND_MS = 500;
 let silenceTimer = 0;
 let sounding = false; // a sound plays or fades, as far as the page knows
 let asked = audio ? audio.state : 'closed';
@@ -265,6 +270,8 @@ if (audio)
     context: audio,
     output,
     starts,
+    // Whether the page has asked its output to stop (silence, a hidden tab).
+    quiet: () => asked !== 'running',
     // The site's waves the page fetches, and each as it plays it (for the tests).
     names: () => Array.from(siteWaves.keys()),
     wave: (name) => siteWaves.get(name) ?? null,
