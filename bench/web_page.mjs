@@ -4,7 +4,9 @@
 // time in a stopped and a running rally as % of one core, the gaps between
 // pictures in the running rally (median, 95th percentile), the page's main
 // thread and its own work in that rally, and beside them, in the same run, a
-// baseline page that only moves a square on a canvas as often.
+// baseline page that only moves a square on a canvas as often; and last the
+// figure the page is held to, its processor time in a running rally as a
+// ratio to that bare page's, the two measured side by side.
 //   node bench/web_page.mjs [site folder] [seconds] [--compositing] [--trace]
 // --compositing adds the baseline in other shapes, to tell the browser's
 // compositing from the page's work: the canvas's area, its CSS scale, the
@@ -389,6 +391,95 @@ async function waitCosts(browser) {
   return costs;
 }
 
+// The page's picture on the screen, and a place of the picture there.
+async function pictureBox(page) {
+  const box = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return [b.left, b.top, b.width / 600];
+  });
+  return (x, y) => [box[0] + (x + 0.5) * box[2], box[1] + (y + 0.5) * box[2]];
+}
+
+// Through the splashes and the menu to a stopped rally, past the sound of
+// START and the moment of silence before the page suspends its sound output
+// (bounded: a page that kept it would be measured with it), as a rally
+// stopped for a while is.
+async function toStoppedRally(page, at) {
+  await page.waitForFunction(() => window.velmora.frames >= 1);
+  for (let i = 0; i < 3; ++i) {
+    await page.mouse.click(...at(250, 280));
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+  }
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.velmora.audio.context.state === 'suspended', { timeout: 10000 }).catch(() => {});
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
+}
+const START = [170, 423];
+
+// The mallet sways so that the rally keeps moving: the pointer goes to the
+// next of a fixed round of places in the player's half every 200 ms, the
+// same for every page that gets the moves, so that each sees the same.
+function swaying(page, at) {
+  let k = 0;
+  return setInterval(() => {
+    ++k;
+    page.mouse.move(...at(120 + ((k * 37) % 100), 330 + ((k * 23) % 60))).catch(() => {});
+  }, 200);
+}
+
+// The browser's processor time (every process below it) in ticks.
+const treeTicks = (b) => [...browserTicks(b.process().pid).values()].reduce((sum, p) => sum + p.ticks, 0);
+
+// The figure the page is held to: the browser's processor time in a running
+// rally as a ratio to the bare page's that moves a square as often. Measured
+// one after the other, the two drift apart with the machine (its clock, its
+// other work) by more than the figure's margin; here each runs in a browser
+// of its own, side by side over the same seconds, in rounds, the rally and
+// the bare page under the same pointer moves, and beside them the bare page
+// without them.
+async function sideBySide(url, rounds, s) {
+  const browsers = await Promise.all([launch(), launch(), launch()]);
+  const sways = [];
+  try {
+    const [game, moved, still] = browsers;
+    const page = await openPage(game, url);
+    const at = await pictureBox(page);
+    await toStoppedRally(page, at);
+    const bare = [];
+    for (const b of [moved, still]) {
+      const p = await b.newPage();
+      await p.setViewport({ width: 1024, height: 768 });
+      await p.setContent(baselinePage());
+      bare.push(p);
+    }
+    await page.mouse.click(...at(...START));
+    sways.push(swaying(page, at), swaying(bare[0], at));
+    const pages = [page, ...bare];
+    const waits = () => Promise.all(pages.map((p) => p.evaluate(() => window.velmora.waits)));
+    const sums = [0, 0, 0];
+    for (let round = 1; round <= rounds; ++round) {
+      const w0 = await waits();
+      const t0 = browsers.map(treeTicks);
+      const started = performance.now();
+      await new Promise((r) => setTimeout(r, s * 1000));
+      const t1 = browsers.map(treeTicks);
+      const elapsed = (performance.now() - started) / 1000;
+      const w1 = await waits();
+      const cpu = t1.map((t, i) => (100 * (t - t0[i])) / CLOCK_TICKS / elapsed);
+      cpu.forEach((c, i) => (sums[i] += c));
+      const rate = (i) => ((w1[i] - w0[i]) / elapsed).toFixed(1);
+      console.log(`side by side, round ${round}: running rally ${cpu[0].toFixed(2)} % of one core (${rate(0)} waits/s), ` +
+        `bare page with the same pointer moves ${cpu[1].toFixed(2)} % (${rate(1)}/s), bare page ${cpu[2].toFixed(2)} % ` +
+        `(${rate(2)}/s): ratios ${(cpu[0] / cpu[1]).toFixed(2)} and ${(cpu[0] / cpu[2]).toFixed(2)} (${load()})`);
+    }
+    console.log(`the page's CPU in a running rally as a ratio to the bare page's, side by side over ${rounds} x ${s} s: ` +
+      `${(sums[0] / sums[2]).toFixed(2)}, and to the bare page under the same pointer moves ${(sums[0] / sums[1]).toFixed(2)}`);
+  } finally {
+    sways.forEach(clearInterval);
+    await Promise.all(browsers.map((b) => b.close()));
+  }
+}
+
 const server = await serve(site);
 const browser = await launch();
 try {
@@ -405,35 +496,20 @@ try {
   const firstSplash = await page.evaluate(() => window.velmora.firstFrameAt);
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
-  // Through the splashes and the menu to a stopped rally.
-  const box = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return [b.left, b.top, b.width / 600];
-  });
-  const at = (x, y) => [box[0] + (x + 0.5) * box[2], box[1] + (y + 0.5) * box[2]];
-  await page.waitForFunction(() => window.velmora.frames >= 1);
-  for (let i = 0; i < 3; ++i) {
-    await page.mouse.click(...at(250, 280));
-    await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
-  }
-  await page.keyboard.press('Enter');
-  // Past the sound of START and the page's 2 s of silence before it
-  // suspends its sound output, as a rally stopped for a while is.
-  await page.evaluate(() => new Promise((r) => setTimeout(r, 4000)));
+  const at = await pictureBox(page);
+  await toStoppedRally(page, at);
   console.log(`transferred on a first visit: ${(transferred / 1024).toFixed(0)} KiB`);
   console.log(`first splash after navigation: ${firstSplash.toFixed(0)} ms`);
   const stopped = await cpuPercent(browser, page, cdp, seconds);
   console.log(cpuLine('stopped rally', stopped));
-  // The mallet sways so that the rally keeps moving; the stopped rally and
-  // the baseline get the same moves where they say so.
-  const swaying = (p) => setInterval(() => p.mouse.move(...at(120 + Math.random() * 100, 330 + Math.random() * 60)).catch(() => {}), 200);
-  let sway = swaying(page);
+  // The stopped rally and the baseline get the rally's pointer moves where they say so.
+  let sway = swaying(page, at);
   const stoppedMoving = await cpuPercent(browser, page, cdp, seconds);
   clearInterval(sway);
   console.log(cpuLine('stopped rally, the pointer moving over it', stoppedMoving));
-  await page.mouse.click(...at(170, 423));
+  await page.mouse.click(...at(...START));
   const takenGaps = await frameGaps(page);
-  sway = swaying(page);
+  sway = swaying(page, at);
   const running = await cpuPercent(browser, page, cdp, seconds);
   const { gaps, median, p95 } = await takenGaps();
   const traced = tracing ? await traceMainThread(page, TRACE_SECONDS) : null;
@@ -475,7 +551,7 @@ try {
     const baseCdp = await base.createCDPSession();
     await baseCdp.send('Performance.enable', { timeDomain: 'threadTicks' });
     await base.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
-    sway = shape.moves ? swaying(base) : 0;
+    sway = shape.moves ? swaying(base, at) : 0;
     const figures = await cpuPercent(browser, base, baseCdp, seconds);
     const baseTraced = tracing && !shape.moves && Object.keys(shape).length === 0 ? await traceMainThread(base, TRACE_SECONDS) : null;
     clearInterval(sway);
@@ -486,5 +562,9 @@ try {
   }
 } finally {
   await browser.close();
+}
+try {
+  await sideBySide(server.url, 3, seconds);
+} finally {
   server.stop();
 }
