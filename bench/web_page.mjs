@@ -7,7 +7,7 @@
 // baseline page that only moves a square on a canvas as often; and last the
 // figure the page is held to, its processor time in a running rally as a
 // ratio to that bare page's, the two measured side by side.
-//   node bench/web_page.mjs [site folder] [seconds] [--compositing] [--trace]
+//   node bench/web_page.mjs [site folder] [seconds] [--compositing] [--trace] [--replay=FILE]
 // --compositing adds the baseline in other shapes, to tell the browser's
 // compositing from the page's work: the canvas's area, its CSS scale, the
 // canvas cut into tiles, not desynchronized, and drawn with WebGL. --trace
@@ -27,8 +27,9 @@
 // The page's own work is what runs between the program's waits (the module
 // and the script it calls: composing, converting, putting pictures on the
 // canvas), timed in the page.
-import { readFileSync, readdirSync } from 'node:fs';
-import { loadavg } from 'node:os';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { basename, join } from 'node:path';
 import { frameGaps, launch, openPage, serve } from '../tests/web/lib.mjs';
 
 const args = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -36,6 +37,11 @@ const site = args[0];
 const seconds = Number(args[1] || 10);
 const compositing = process.argv.includes('--compositing');
 const tracing = process.argv.includes('--trace');
+// --replay=FILE adds the figure for a replayed match (played from a copy of
+// the site with the file beside its page: the page plays only its own
+// folder's files).
+const replay = process.argv.find((a) => a.startsWith('--replay='))?.slice('--replay='.length);
+const REPLAY_SECONDS = 8;
 const TRACE_SECONDS = 3;
 const CLOCK_TICKS = 100; // USER_HZ of /proc/<pid>/stat
 
@@ -434,17 +440,17 @@ const treeTicks = (b) => [...browserTicks(b.process().pid).values()].reduce((sum
 // rally as a ratio to the bare page's that moves a square as often. Measured
 // one after the other, the two drift apart with the machine (its clock, its
 // other work) by more than the figure's margin; here each runs in a browser
-// of its own, side by side over the same seconds, in rounds, the rally and
+// of its own, side by side over the same seconds, in rounds, the game and
 // the bare page under the same pointer moves, and beside them the bare page
-// without them.
-async function sideBySide(url, rounds, s) {
+// without them. `ready(browser, page)` readies the game's page for a round
+// (the page of the round before, or none) and gives it.
+async function sideBySide(what, ready, rounds, s) {
   const browsers = await Promise.all([launch(), launch(), launch()]);
   const sways = [];
   try {
     const [game, moved, still] = browsers;
-    const page = await openPage(game, url);
+    let page = await ready(game, null);
     const at = await pictureBox(page);
-    await toStoppedRally(page, at);
     const bare = [];
     for (const b of [moved, still]) {
       const p = await b.newPage();
@@ -452,12 +458,13 @@ async function sideBySide(url, rounds, s) {
       await p.setContent(baselinePage());
       bare.push(p);
     }
-    await page.mouse.click(...at(...START));
-    sways.push(swaying(page, at), swaying(bare[0], at));
-    const pages = [page, ...bare];
-    const waits = () => Promise.all(pages.map((p) => p.evaluate(() => window.velmora.waits)));
+    sways.push(swaying(bare[0], at));
     const sums = [0, 0, 0];
     for (let round = 1; round <= rounds; ++round) {
+      if (round > 1) page = await ready(game, page);
+      sways.push(swaying(page, at));
+      const pages = [page, ...bare];
+      const waits = () => Promise.all(pages.map((p) => p.evaluate(() => window.velmora.waits)));
       const w0 = await waits();
       const t0 = browsers.map(treeTicks);
       const started = performance.now();
@@ -465,20 +472,41 @@ async function sideBySide(url, rounds, s) {
       const t1 = browsers.map(treeTicks);
       const elapsed = (performance.now() - started) / 1000;
       const w1 = await waits();
+      clearInterval(sways.pop());
       const cpu = t1.map((t, i) => (100 * (t - t0[i])) / CLOCK_TICKS / elapsed);
       cpu.forEach((c, i) => (sums[i] += c));
       const rate = (i) => ((w1[i] - w0[i]) / elapsed).toFixed(1);
-      console.log(`side by side, round ${round}: running rally ${cpu[0].toFixed(2)} % of one core (${rate(0)} waits/s), ` +
+      console.log(`side by side, round ${round}: ${what} ${cpu[0].toFixed(2)} % of one core (${rate(0)} waits/s), ` +
         `bare page with the same pointer moves ${cpu[1].toFixed(2)} % (${rate(1)}/s), bare page ${cpu[2].toFixed(2)} % ` +
         `(${rate(2)}/s): ratios ${(cpu[0] / cpu[1]).toFixed(2)} and ${(cpu[0] / cpu[2]).toFixed(2)} (${load()})`);
     }
-    console.log(`the page's CPU in a running rally as a ratio to the bare page's, side by side over ${rounds} x ${s} s: ` +
+    console.log(`the page's CPU in a ${what} as a ratio to the bare page's, side by side over ${rounds} x ${s} s: ` +
       `${(sums[0] / sums[2]).toFixed(2)}, and to the bare page under the same pointer moves ${(sums[0] / sums[1]).toFixed(2)}`);
   } finally {
     sways.forEach(clearInterval);
     await Promise.all(browsers.map((b) => b.close()));
   }
 }
+
+// The rally: one page, started once, running through the rounds.
+const rallyRounds = (url) => async (browser, page) => {
+  if (page) return page;
+  page = await openPage(browser, url);
+  const at = await pictureBox(page);
+  await toStoppedRally(page, at);
+  await page.mouse.click(...at(...START));
+  return page;
+};
+
+// A replayed match, with its puck, its computer mallet and its sounds: a
+// page of the replay each round, from its first picture (the match lasts
+// longer than a round of the benchmark should).
+const replayRounds = (url) => async (browser, page) => {
+  if (page) await page.close();
+  page = await openPage(browser, url);
+  await page.keyboard.press('Shift'); // a key, for the sound
+  return page;
+};
 
 const server = await serve(site);
 const browser = await launch();
@@ -564,7 +592,20 @@ try {
   await browser.close();
 }
 try {
-  await sideBySide(server.url, 3, seconds);
+  await sideBySide('running rally', rallyRounds(server.url), 3, seconds);
 } finally {
   server.stop();
+}
+if (replay) {
+  const copy = mkdtempSync(join(tmpdir(), 'velmora-site-'));
+  cpSync(site, copy, { recursive: true });
+  cpSync(replay, join(copy, basename(replay)));
+  const replayServer = await serve(copy);
+  try {
+    const url = `${replayServer.url}?replay=${encodeURIComponent(basename(replay))}`;
+    await sideBySide('replayed match', replayRounds(url), 3, Math.min(seconds, REPLAY_SECONDS));
+  } finally {
+    replayServer.stop();
+    rmSync(copy, { recursive: true, force: true });
+  }
 }
