@@ -498,13 +498,14 @@ const rallyRounds = (url) => async (browser, page) => {
   return page;
 };
 
-// A replayed match, with its puck, its computer mallet and its sounds: a
-// page of the replay each round, from its first picture (the match lasts
-// longer than a round of the benchmark should).
-const replayRounds = (url) => async (browser, page) => {
+// A replayed match, with its puck and its computer mallet: a page of the
+// replay each round, from its first picture (the match lasts longer than a
+// round of the benchmark should), with its sounds where a key was pressed
+// first (the browser lets no sound start before).
+const replayRounds = (url, sound) => async (browser, page) => {
   if (page) await page.close();
   page = await openPage(browser, url);
-  await page.keyboard.press('Shift'); // a key, for the sound
+  if (sound) await page.keyboard.press('Shift');
   return page;
 };
 
@@ -603,7 +604,8 @@ if (replay) {
   const replayServer = await serve(copy);
   try {
     const url = `${replayServer.url}?replay=${encodeURIComponent(basename(replay))}`;
-    await sideBySide('replayed match', replayRounds(url), 3, Math.min(seconds, REPLAY_SECONDS));
+    for (const [what, sound] of [['replayed match, silent', false], ['replayed match with its sounds', true]])
+      await sideBySide(what, replayRounds(url, sound), 3, Math.min(seconds, REPLAY_SECONDS));
   } finally {
     replayServer.stop();
     rmSync(copy, { recursive: true, force: true });
