@@ -183,7 +183,9 @@ void BM_ComposeDirtyAvx2(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeDirtyAvx2);
 
-// A driver that keeps what it shows, as the native and the web one do.
+// A driver that keeps what it shows, as the native and the web one do, its
+// clock standing still and its waits over at once; the rest is the
+// contract's defaults.
 class ShowingDriver : public host::Driver {
 public:
     DWORD Now() override { return 0; }
@@ -191,11 +193,7 @@ public:
     void WaitForInput(DWORD) override {}
     void WindowChanged(host::detail::Window*) override { shown.Whole(); }
     void WindowAreaChanged(host::detail::Window*, const RECT& picture) override { shown.Area(picture); }
-    UINT WaveDevices() override { return 0; }
-    BOOL PlaySound(const void*, DWORD) override { return FALSE; }
-    void DialogIdle(HWND, int) override {}
     RECT WorkArea() override { return {0, 0, 600, 440}; }
-    bool OpenDocument(const std::string&) override { return false; }
 
     host::ShownPicture shown;
 };

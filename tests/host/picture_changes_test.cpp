@@ -15,6 +15,8 @@
 
 namespace {
 
+// A driver that records what it is told of the picture, its clock standing
+// still and its waits over at once; the rest is the contract's defaults.
 class RecordingDriver : public host::Driver {
 public:
     DWORD Now() override { return 0; }
@@ -28,11 +30,7 @@ public:
         areas.push_back(picture);
         if (shown) shown->Area(picture);
     }
-    UINT WaveDevices() override { return 0; }
-    BOOL PlaySound(const void*, DWORD) override { return FALSE; }
-    void DialogIdle(HWND, int) override {}
     RECT WorkArea() override { return {0, 0, 640, 480}; }
-    bool OpenDocument(const std::string&) override { return false; }
 
     int wholes = 0;
     std::vector<RECT> areas;
