@@ -9,9 +9,9 @@ import { accessSync, constants } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
-  BROWSERS, HEIGHT, RATE, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, hear,
-  heardSamples, launch, locate, openPage, pointers, readPng, readWave, runOfWave, serve, servedToBrowser, showsMenu,
-  showsSprite, siteWaves, spriteFrames, tapOutput, toMenu, untilScreen, wavesDiffering,
+  BROWSERS, HEIGHT, RATE, REFERENCES, SITE, START_BUTTON, WIDTH, answered, canvasBox, canvasPixels, decodesEveryWave,
+  hear, heardSamples, launch, locate, openPage, pointers, readPng, readWave, runOfWave, serve, servedToBrowser,
+  showsMenu, showsSprite, spriteFrames, tapOutput, toMenu, untilScreen,
 } from './lib.mjs';
 
 const FIREFOX = BROWSERS.firefox.executablePath;
@@ -54,14 +54,7 @@ describe('the page in Firefox ESR', { skip }, () => {
     }
   });
 
-  it('decodes every wave of the site sample for sample as its WAVE file', async () => {
-    const page = await openPage(session.browser, session.server.url);
-    try {
-      assert.deepEqual(wavesDiffering(await siteWaves(page)), {});
-    } finally {
-      await page.close();
-    }
-  });
+  it('decodes every wave of the site sample for sample as its WAVE file', decodesEveryWave(session));
 
   it('starts the sound at the first tap, the menu tune as its wave', async () => {
     const tune = readWave('menu.wav');

@@ -502,6 +502,17 @@ export function wavesDiffering(waves) {
   return differing;
 }
 
+// The test, in each browser, that a page of the session's site decodes
+// every wave of the site sample for sample as its WAVE file.
+export const decodesEveryWave = (session) => async () => {
+  const page = await openPage(session.browser, session.server.url);
+  try {
+    assert.deepEqual(wavesDiffering(await siteWaves(page)), {});
+  } finally {
+    await page.close();
+  }
+};
+
 // An AudioWorklet after the page's output node: every render quantum it
 // hears, with the context's frame it was rendered for.
 export async function tapOutput(page) {

@@ -8,8 +8,8 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import {
-  RATE, START_BUTTON, answered, findIn, firstSound, hear, heardSamples, openPage, pointers, readWave, runOfWave, same,
-  servedToBrowser, siteWaves, tapOutput, toMenu, wavesDiffering,
+  RATE, START_BUTTON, answered, decodesEveryWave, findIn, firstSound, hear, heardSamples, openPage, pointers, readWave,
+  runOfWave, same, servedToBrowser, tapOutput, toMenu,
 } from './lib.mjs';
 
 // A sound cut short fades out over 5 ms, under the next one.
@@ -27,14 +27,7 @@ async function withoutMixer(page) {
   page.on('request', (r) => (r.url().endsWith('/mixer.js') ? r.abort() : r.continue()));
 }
 
-it('decodes every wave of the site sample for sample as its WAVE file', async () => {
-  const page = await openPage(session.browser, session.server.url);
-  try {
-    assert.deepEqual(wavesDiffering(await siteWaves(page)), {});
-  } finally {
-    await page.close();
-  }
-});
+it('decodes every wave of the site sample for sample as its WAVE file', decodesEveryWave(session));
 
 describe('a sound over another', () => {
   for (const [how, before] of [['mixed on the audio thread', undefined], ['by buffer sources', withoutMixer]]) {
