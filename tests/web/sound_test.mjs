@@ -29,8 +29,19 @@ async function withoutMixer(page) {
 
 it('decodes every wave of the site sample for sample as its WAVE file', decodesEveryWave(session));
 
+// The starts and stops the page sends to its mixer, in order.
+const mixerMessages = (page) =>
+  page.evaluateOnNewDocument(() => {
+    window.mixerMessages = [];
+    const post = MessagePort.prototype.postMessage;
+    MessagePort.prototype.postMessage = function (m, ...rest) {
+      if (m && m.seq !== undefined) window.mixerMessages.push(m.stop ? 'stop' : `play ${m.play}`);
+      return post.call(this, m, ...rest);
+    };
+  });
+
 describe('a sound over another', () => {
-  for (const [how, before] of [['mixed on the audio thread', undefined], ['by buffer sources', withoutMixer]]) {
+  for (const [how, before] of [['mixed on the audio thread', mixerMessages], ['by buffer sources', withoutMixer]]) {
     it(`starts START on its frame over the menu tune's fade, ${how}`, async (t) => {
       const tune = readWave('menu.wav');
       const start = readWave('start.wav');
@@ -83,6 +94,11 @@ describe('a sound over another', () => {
         const differing = played.reduce((n, v, i) => n + (same(v, start[FADE + i]) ? 0 : 1), 0);
         assert.equal(differing, 0, 'samples of START differ from its wave');
         assert.equal(firstSound(heard, startAt + start.length), heard.length, 'sound after START ended');
+        // The program stops the tune just before it starts START: the mixer
+        // gets START alone, since the audio thread may render between two
+        // messages, which would fade the tune out before START begins.
+        if (before === mixerMessages)
+          assert.deepEqual((await page.evaluate(() => window.mixerMessages)).slice(-2), ['play menu.flac', 'play start.flac']);
         const starts = await page.evaluate(() => window.velmora.audio.starts.map((s) => Math.round((s.at - s.asked) * 1e4) / 10));
         t.diagnostic(`sounds started (ms after they were asked for): ${starts.join(', ')}`);
       } finally {

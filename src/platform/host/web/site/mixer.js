@@ -3,8 +3,9 @@
 // the sound it cuts fades out under its first milliseconds; outside the fade
 // every sample is the wave's own.
 //
-// Messages: { wave, samples } keeps a wave's samples at the context's rate;
-// { seq, play: wave, loop } starts one, { seq, stop: true } cuts the sound.
+// Messages: { wave, samples } keeps a wave's samples at the context's rate
+// (alone, or with the start that first plays it); { seq, play: wave, loop }
+// starts one, { seq, stop: true } cuts the sound.
 // It tells { seq, started: frame } when a sound started and { seq, silent }
 // once nothing sounds after the last message it took.
 

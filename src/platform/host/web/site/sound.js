@@ -124,9 +124,16 @@ function started(askedAt, at) {
 // The context's time when a sound is asked for, where it is running.
 const askedAt = () => (audio.state === 'running' && asked === 'running' ? audio.currentTime : null);
 
-// The mixer on the audio thread: every wave is sent to it once.
+// The mixer on the audio thread: every wave is sent to it once, with the
+// first call that plays it. Each start is one message, since the audio
+// thread may render between two: the program stops the sound it cuts just
+// before it starts the next, in the same frame, and a stop sent apart would
+// fade the cut sound into silence a quantum or two before the new one. So a
+// stop waits for the end of the frame's task, and a sound started meanwhile
+// takes its place (a start cuts the sound playing as the stop would).
 function mixerVoice(node) {
   let seq = 0;
+  let stopping = false;
   const sent = new Set();
   const asks = new Map(); // seq -> context time asked
   node.port.onmessage = ({ data }) => {
@@ -136,17 +143,25 @@ function mixerVoice(node) {
   };
   return {
     play(entry, loop) {
+      stopping = false;
+      const message = { seq: ++seq, play: entry.id, loop };
       if (!sent.has(entry)) {
-        node.port.postMessage({ wave: entry.id, samples: entry.samples });
+        Object.assign(message, { wave: entry.id, samples: entry.samples });
         sent.add(entry);
       }
       asks.clear();
-      asks.set(++seq, askedAt());
-      node.port.postMessage({ seq, play: entry.id, loop });
+      asks.set(seq, askedAt());
+      node.port.postMessage(message);
       soundStarts();
     },
     stop() {
-      node.port.postMessage({ seq: ++seq, stop: true });
+      if (stopping) return;
+      stopping = true;
+      queueMicrotask(() => {
+        if (!stopping) return;
+        stopping = false;
+        node.port.postMessage({ seq: ++seq, stop: true });
+      });
     },
   };
 }
