@@ -30,7 +30,7 @@
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { frameGaps, launch, openPage, serve } from '../tests/web/lib.mjs';
+import { HEIGHT, START_BUTTON, WIDTH, canvasBox, frameGaps, launch, openPage, serve } from '../tests/web/lib.mjs';
 
 const args = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const site = args[0];
@@ -397,13 +397,11 @@ async function waitCosts(browser) {
   return costs;
 }
 
-// The page's picture on the screen, and a place of the picture there.
+// The page's picture on the screen, and a place of the picture there (the
+// box read once: the sways move the pointer without asking the page).
 async function pictureBox(page) {
-  const box = await page.evaluate(() => {
-    const b = document.getElementById('screen').getBoundingClientRect();
-    return [b.left, b.top, b.width / 600];
-  });
-  return (x, y) => [box[0] + (x + 0.5) * box[2], box[1] + (y + 0.5) * box[2]];
+  const r = await canvasBox(page);
+  return (x, y) => [r.x + ((x + 0.5) * r.width) / WIDTH, r.y + ((y + 0.5) * r.height) / HEIGHT];
 }
 
 // Through the splashes and the menu to a stopped rally, past the sound of
@@ -420,7 +418,6 @@ async function toStoppedRally(page, at) {
   await page.waitForFunction(() => window.velmora.audio.context.state === 'suspended', { timeout: 10000 }).catch(() => {});
   await page.evaluate(() => new Promise((r) => setTimeout(r, 1000)));
 }
-const START = [170, 423];
 
 // The mallet sways so that the rally keeps moving: the pointer goes to the
 // next of a fixed round of places in the player's half every 200 ms, the
@@ -494,7 +491,7 @@ const rallyRounds = (url) => async (browser, page) => {
   page = await openPage(browser, url);
   const at = await pictureBox(page);
   await toStoppedRally(page, at);
-  await page.mouse.click(...at(...START));
+  await page.mouse.click(...at(...START_BUTTON));
   return page;
 };
 
@@ -536,7 +533,7 @@ try {
   const stoppedMoving = await cpuPercent(browser, page, cdp, seconds);
   clearInterval(sway);
   console.log(cpuLine('stopped rally, the pointer moving over it', stoppedMoving));
-  await page.mouse.click(...at(...START));
+  await page.mouse.click(...at(...START_BUTTON));
   const takenGaps = await frameGaps(page);
   sway = swaying(page, at);
   const running = await cpuPercent(browser, page, cdp, seconds);
